@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tk/Exception.h"
+#include "tk/Properties.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+// A malformed form description, or one that names an unknown property or gives a bad value. The message reads
+// "FILE:LINE: what is wrong".
+class EFormError : public Exception {
+public:
+    EFormError(std::string file, int line, const std::string& what);
+    const std::string& File() const { return file_; }
+    int Line() const { return line_; }
+
+private:
+    std::string file_;
+    int line_;
+};
+
+// A property value that is of the wrong kind or out of range; the message names the property and the value.
+class EPropertyValueError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// One object block of the toolkit's text form description:
+//   object NAME: CLASS
+//     Name = Value
+//     Lines.Strings = ( 'AB'#10'CD' 'it''s' )
+//   end
+struct TFormDescription {
+    struct Item {
+        std::string Name;                 // as written ("Lines.Strings" for a list)
+        std::string Value;                // the value text as written, for scalar items
+        std::vector<std::string> Strings; // the decoded strings, for list items
+        bool IsList = false;
+        int Line = 0; // 1-based line of the item in its file
+    };
+    std::string ObjectName;
+    std::string ClassName;
+    std::vector<Item> Items;
+};
+
+// Reads the text; throws EFormError for malformed text.
+TFormDescription ParseFormDescription(std::string_view text, std::string_view fileName);
+
+// Applies the items in file order through the property table (so every setter runs with all its effects).
+// Throws EFormError (with the item's line) for an unknown property or a bad value.
+void ApplyFormDescription(const TFormDescription& form, const TPropertyTable& table, TComponent& object,
+                          std::string_view fileName);
+
+// Parse and apply in one step.
+void ReadFormDescription(std::string_view text, std::string_view fileName, const TPropertyTable& table,
+                         TComponent& object);
+
+// Applies one value given as text in the form-description value syntax. Throws EPropertyValueError.
+void SetPropertyValue(const TPropertyTable& table, TComponent& object, std::string_view name,
+                      std::string_view value);
+
+// The value of one property in the form-description value syntax (colours by name where they have one).
+std::string FormatPropertyValue(const TPropertyInfo& property, const TComponent& object);
+
+// Writes the object block: Left, Top, Width, Height, then every stored property in declaration order, lists
+// last (only when not empty).
+std::string WriteFormDescription(const TPropertyTable& table, const TComponent& object,
+                                 std::string_view objectName);
+
+} // namespace tk

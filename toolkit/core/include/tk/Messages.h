@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore };
+enum class TModalResult { mrNone, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo };
+
+// Modal message boxes and the application's error box. Qt boxes in the program, a recorder in tests,
+// standard error in the command-line tool.
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual TModalResult MessageDlg(std::string_view text, TMsgDlgType type,
+                                    const std::vector<TMsgDlgBtn>& buttons) = 0;
+    // The toolkit's standard error box: error icon, OK, the application title as caption.
+    virtual void ShowError(std::string_view caption, std::string_view message) = 0;
+
+    // The service in force; without one installed, boxes go to standard error (answered as OK).
+    static MessageService& Current();
+};
+
+class ScopedMessageService {
+public:
+    explicit ScopedMessageService(MessageService& service);
+    ~ScopedMessageService();
+    ScopedMessageService(const ScopedMessageService&) = delete;
+    ScopedMessageService& operator=(const ScopedMessageService&) = delete;
+
+private:
+    MessageService* previous_;
+};
+
+// Each box as one line of standard error holding exactly its text; bytes outside 32..126 are escaped as \xhh.
+// Every box is answered with its first button (OK for the usual box).
+class StderrMessageService : public MessageService {
+public:
+    TModalResult MessageDlg(std::string_view text, TMsgDlgType type,
+                            const std::vector<TMsgDlgBtn>& buttons) override;
+    void ShowError(std::string_view caption, std::string_view message) override;
+};
+
+// Keeps every box for a test to look at and answers them from a queue (then with the first button).
+class RecordingMessageService : public MessageService {
+public:
+    struct Box {
+        std::string Text;
+        TMsgDlgType Type;
+        std::vector<TMsgDlgBtn> Buttons;
+        std::string Caption; // error boxes only
+        bool IsErrorBox = false;
+    };
+    TModalResult MessageDlg(std::string_view text, TMsgDlgType type,
+                            const std::vector<TMsgDlgBtn>& buttons) override;
+    void ShowError(std::string_view caption, std::string_view message) override;
+
+    std::vector<Box> Boxes;
+    std::vector<TModalResult> Answers;
+};
+
+// Shortcuts through the current service.
+TModalResult MessageDlg(std::string_view text, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons);
+// A message box with the error icon and one OK button, as the control's refusals show.
+void ShowErrorMessage(std::string_view text);
+
+// Text with bytes outside 32..126, and the backslash, escaped (\\ and \xhh, lower-case hex).
+std::string EscapeBytes(std::string_view text);
+
+} // namespace tk
