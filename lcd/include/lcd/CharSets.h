@@ -1,0 +1,36 @@
+#pragma once
+
+#include "lcd/LCDTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lcd {
+
+// A built-in dot-matrix character set. Data holds one byte per dot (1 lit, 0 unlit) for every glyph
+// from FirstCode to LastCode in code order; within a glyph the rows run top-down and the dots of a row
+// left to right, so a glyph takes Width * Height bytes.
+struct CharSet {
+    int Width;
+    int Height;
+    int FirstCode;
+    int LastCode;
+    const std::uint8_t* Data;
+    std::size_t Size;
+};
+
+extern const CharSet CharSet5x7;
+extern const CharSet CharSet7x9;
+extern const CharSet CharSet9x12;
+
+// The set that a DotMatrix setting selects.
+const CharSet& CharSetFor(TDotMatrix m);
+
+// True when code has a glyph in the set (FirstCode..LastCode).
+bool HasGlyph(const CharSet& set, std::uint8_t code);
+
+// The dot at row g (from the top) and column k (from the left) of code's glyph. False for codes without
+// a glyph and for rows or columns outside the glyph; never reads outside the table.
+bool GlyphDot(const CharSet& set, std::uint8_t code, int g, int k);
+
+} // namespace lcd
