@@ -53,15 +53,16 @@ TLCDScreen::~TLCDScreen() {
 void TLCDScreen::SetAnimationDelay(std::uint32_t value) {
     if (value == FAnimationDelay)
         return;
-    FAnimationDelay = value;
+    // The timer first: when it cannot start, the stored value stays as it was.
     FAnimationTimer->SetInterval(value);
+    FAnimationDelay = value;
 }
 
 void TLCDScreen::SetAnimationEnabled(bool value) {
     if (value == FAnimationEnabled)
         return;
-    FAnimationEnabled = value;
     FAnimationTimer->SetEnabled(value);
+    FAnimationEnabled = value;
 }
 
 void TLCDScreen::SetAnimationRepeating(bool value) {

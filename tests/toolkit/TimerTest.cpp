@@ -125,3 +125,21 @@ TEST(Messages, RecorderAnswersFromItsQueueThenWithTheFirstButton) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TimerFailure, AStartThatFailsIsTakenBackSoItCanBeTriedAgain) {
+    tk::VirtualTimerService clock;
+    tk::ScopedTimerService scope(clock);
+    clock.SetCapacity(0);
+    tk::TTimer timer;
+    timer.SetEnabled(false);
+    timer.SetOnTimer([](tk::TComponent&) {});
+    EXPECT_THROW(timer.SetEnabled(true), tk::EOutOfResources);
+    EXPECT_FALSE(timer.Enabled());
+    clock.SetCapacity(std::nullopt);
+    timer.SetEnabled(true);
+    EXPECT_TRUE(clock.Scheduled(timer));
+}
+
+} // namespace

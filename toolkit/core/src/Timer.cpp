@@ -3,6 +3,7 @@
 #include "tk/Exception.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tk {
 
@@ -40,23 +41,39 @@ TTimer::~TTimer() {
     service_.TimerDestroyed(*this);
 }
 
+// A change that the service cannot carry out is taken back, so a later attempt is not mistaken for no change.
 void TTimer::SetInterval(std::uint32_t value) {
     if (value == interval_)
         return;
-    interval_ = value;
-    Update();
+    const std::uint32_t old = std::exchange(interval_, value);
+    try {
+        Update();
+    } catch (...) {
+        interval_ = old;
+        throw;
+    }
 }
 
 void TTimer::SetEnabled(bool value) {
     if (value == enabled_)
         return;
     enabled_ = value;
-    Update();
+    try {
+        Update();
+    } catch (...) {
+        enabled_ = !value;
+        throw;
+    }
 }
 
 void TTimer::SetOnTimer(TNotifyEvent handler) {
-    onTimer_ = std::move(handler);
-    Update();
+    TNotifyEvent old = std::exchange(onTimer_, std::move(handler));
+    try {
+        Update();
+    } catch (...) {
+        onTimer_ = std::move(old);
+        throw;
+    }
 }
 
 void TTimer::Update() {
