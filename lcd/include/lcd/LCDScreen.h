@@ -8,6 +8,8 @@
 #include "tk/StringList.h"
 #include "tk/Timer.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -198,7 +200,38 @@ private:
 
     // --- Painting's private state (Paint.cpp, Cells.cpp) ---
 
-    // --- Animation's private state (Animation*.cpp) ---
+    // One dot of the prepared cells (squares under psShaped) or of a glyph (round under psShaped), its box
+    // at (x, y) on the canvas, in the canvas's pen and brush colour.
+    void DrawCellDot(tk::TCanvas& canvas, int x, int y) const;
+    void DrawGlyphDot(tk::TCanvas& canvas, int x, int y) const;
+    // The cell of a glyph code drawn dot by dot: base cell, then the glyph's lit dots.
+    void ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse) const;
+    // The finished picture that DrawChar copies for a code, made on first use; null when the glyph has to be
+    // drawn dot by dot.
+    const tk::TBitmap* PrepareCellPicture(std::uint8_t code, bool inverse);
+    void ClearGlyphCells();
+
+    // The face is composed here on every paint; kept between paints so that a paint allocates nothing.
+    tk::TBitmap FFace;
+    // Finished glyph cells by code, normal and inverse, exactly as ComposeChar draws them, so that a
+    // character costs one block copy. Cleared by BuildCells; bounded in total size.
+    std::array<std::unique_ptr<tk::TBitmap>, 2 * 256> FGlyphCells;
+    std::size_t FGlyphCellPixels = 0;
+    // What DrawChar copies for each code, normal and inverse: a glyph cell above or a base cell.
+    std::array<const tk::TBitmap*, 2 * 256> FCellPictures{};
+
+    // --- Animation's private state (Animator.cpp, Engine.cpp, Scrolling.cpp) ---
+    // The linked animator as the component whose removal notice clears the link; compared by address only,
+    // since the notice arrives while the animator is being destroyed.
+    tk::TComponent* FLCDAnimatorComponent = nullptr;
+    // Clears the link and the removal notice asked for it.
+    void UnlinkAnimator();
+    // One statement of a script line, matched against the command words in their fixed order.
+    void RunStatement(const std::string& command, std::int32_t argument, tk::TComponent& Sender);
+    // Puts a sweep step into the timer slot and runs its first step at once.
+    void StartSweep(TAnimationStep step, tk::TComponent& Sender);
+    // Moves a sweep to its next position and hands the timer back to the script after the last one.
+    void EndSweepStep();
 };
 
 } // namespace lcd
