@@ -88,9 +88,9 @@ TEST(Component, AWatcherThatDiesFirstIsNotCalledLater) {
 }
 
 TEST(Component, DesignStateIsInheritedFromTheOwnerAndPassedDown) {
+    std::vector<std::string> log; // outlives the form, whose probe writes to it when it dies
     tk::TComponent form;
     form.SetDesigning(true);
-    std::vector<std::string> log;
     auto& a = form.Make<Probe>("a", log);
     EXPECT_TRUE(a.Designing());
     form.SetDesigning(false);
