@@ -43,14 +43,16 @@ struct TFormDescription {
     };
     std::string ObjectName;
     std::string ClassName;
+    int ObjectLine = 0; // 1-based line of the `object` header
     std::vector<Item> Items;
 };
 
 // Reads the text; throws EFormError for malformed text.
 TFormDescription ParseFormDescription(std::string_view text, std::string_view fileName);
 
-// Applies the items in file order through the property table (so every setter runs with all its effects).
-// Throws EFormError (with the item's line) for an unknown property or a bad value.
+// Applies the items in file order through the property table (so every setter runs with all its effects),
+// after giving the object the description's name. Throws EFormError (with the item's line) for a class other
+// than the table's, an unknown property or a bad value; an error raised by a setter itself passes unchanged.
 void ApplyFormDescription(const TFormDescription& form, const TPropertyTable& table, TComponent& object,
                           std::string_view fileName);
 

@@ -1,0 +1,192 @@
+#pragma once
+
+// Runs the built lcdscreen as a subprocess in a scratch directory of its own, and reads what it wrote.
+
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace tooltest {
+
+struct RunResult {
+    int Status = -1; // exit status; -1 when the tool did not exit normally
+    std::string Out;
+    std::string Err;
+};
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+// Splits at LF; a last part without LF is kept.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct Rgb {
+    int R = 0, G = 0, B = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "rgb(" << c.R << ", " << c.G << ", " << c.B << ")";
+}
+
+struct Image {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Data; // RGB rows from the top
+    Rgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + x) * 3;
+        return {Data.at(i), Data.at(i + 1), Data.at(i + 2)};
+    }
+};
+
+// A binary PPM as the tool writes it: "P6\nW H\n255\n" and the samples.
+inline Image ReadPpm(const std::filesystem::path& path) {
+    const std::string bytes = ReadFile(path);
+    std::istringstream in(bytes);
+    std::string magic;
+    int maxValue = 0;
+    Image image;
+    in >> magic >> image.Width >> image.Height >> maxValue;
+    in.get();
+    EXPECT_EQ(magic, "P6");
+    EXPECT_EQ(maxValue, 255);
+    const auto offset = static_cast<std::size_t>(in.tellg());
+    image.Data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end());
+    EXPECT_EQ(image.Data.size(), static_cast<std::size_t>(image.Width) * image.Height * 3);
+    return image;
+}
+
+inline Image ReadPng(const std::filesystem::path& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    Image image;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        ADD_FAILURE() << "cannot read " << path << ": " << png.message;
+        return image;
+    }
+    png.format = PNG_FORMAT_RGB;
+    image.Width = static_cast<int>(png.width);
+    image.Height = static_cast<int>(png.height);
+    image.Data.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.Data.data(), 0, nullptr))
+        ADD_FAILURE() << "cannot decode " << path << ": " << png.message;
+    return image;
+}
+
+// Each test gets a scratch directory that is the tool's working directory.
+class ToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lcdscreen-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::filesystem::path Path(const std::string& name) const { return dir / name; }
+
+    std::string Write(const std::string& name, const std::string& content) const {
+        WriteFile(Path(name), content);
+        return Path(name).string();
+    }
+
+    RunResult Run(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {LCDSCREEN_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> raw;
+        for (auto& a : argv)
+            raw.push_back(a.data());
+        raw.push_back(nullptr);
+
+        const std::string out = Path(".stdout").string();
+        const std::string err = Path(".stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        RunResult result;
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << raw[0];
+            return result;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.Out = ReadFile(out);
+        result.Err = ReadFile(err);
+        std::filesystem::remove(out);
+        std::filesystem::remove(err);
+        return result;
+    }
+
+    std::filesystem::path dir;
+};
+
+// The value of one property line ("  Name = Value") of a form description, or "" when it has none.
+inline std::string FormValue(const std::string& form, const std::string& name) {
+    for (const auto& line : Lines(form)) {
+        const std::string prefix = "  " + name + " = ";
+        if (line.rfind(prefix, 0) == 0)
+            return line.substr(prefix.size());
+    }
+    return "";
+}
+
+// The strings of the Lines.Strings list of a form description, as written.
+inline std::vector<std::string> FormStrings(const std::string& form) {
+    std::vector<std::string> strings;
+    bool inside = false;
+    for (const auto& line : Lines(form)) {
+        if (line == "  Lines.Strings = (") {
+            inside = true;
+            continue;
+        }
+        if (!inside)
+            continue;
+        std::string s = line.substr(4);
+        const bool last = !s.empty() && s.back() == ')';
+        if (last)
+            s.pop_back();
+        strings.push_back(s);
+        if (last)
+            break;
+    }
+    return strings;
+}
+
+} // namespace tooltest
