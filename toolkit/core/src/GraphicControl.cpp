@@ -10,12 +10,12 @@ void TGraphicControl::SetBounds(int left, int top, int width, int height) {
     if (left == left_ && top == top_ && width == width_ && height == height_)
         return;
     const bool resized = width != width_ || height != height_;
+    if (resized)
+        surface_.SetSize(width, height); // first: a size the surface cannot take changes nothing
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
-    if (resized)
-        surface_.SetSize(width, height);
     if (host_ != nullptr)
         host_->ControlBoundsChanged(*this);
     if (resized)

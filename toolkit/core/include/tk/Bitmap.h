@@ -33,13 +33,15 @@ public:
     void Polyline(std::span<const TPoint> points);
     // A filled box (outline in the pen colour, inside in the brush colour), inside x1..x2-1 by y1..y2-1.
     void Rectangle(int x1, int y1, int x2, int y2);
-    // The filled ellipse inscribed in the same box: outline pen, inside brush. Symmetric, never outside the
+    // The filled ellipse inscribed in the same box: the pixels whose centres lie inside it (2x2 is full, 3x3
+    // a plus), the outline in the pen colour, the inside in the brush colour. Symmetric, never outside the
     // box.
     void Ellipse(int x1, int y1, int x2, int y2);
     // One pixel; outside the bitmap nothing happens.
     void SetPixel(int x, int y, TColor color);
     TColor GetPixel(int x, int y) const; // plain RGB; -1 outside
-    // Source copy of `src` (its rectangle `from`) to (x, y), clipped to both bitmaps.
+    // Source copy of `src` (its rectangle `from`) to (x, y), clipped to both bitmaps. A copy within one
+    // bitmap may overlap itself.
     void CopyRect(int x, int y, const TBitmap& src, const TRect& from);
     void Draw(int x, int y, const TBitmap& src);
 
@@ -58,7 +60,12 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Keeps the pixels that stay inside; new pixels are white, as a fresh bitmap's are.
+    // The largest picture a bitmap holds (256 MiB of pixels); a larger size fails as the platform does when
+    // it runs out of bitmap memory.
+    static constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 26;
+
+    // Keeps the pixels that stay inside; new pixels are white, as a fresh bitmap's are. A size beyond
+    // kMaxPixels throws EOutOfResources ("Out of system resources") and changes nothing.
     void SetSize(int width, int height);
     void SetWidth(int width) { SetSize(width, height_); }
     void SetHeight(int height) { SetSize(width_, height); }
