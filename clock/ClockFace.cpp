@@ -1,0 +1,81 @@
+// The clock face: the display's line and the label's text from one time of day.
+
+#include "Main.h"
+#include "tk/Conversions.h"
+
+#include <array>
+#include <cstdio>
+#include <langinfo.h>
+#include <vector>
+
+namespace kelvor {
+
+std::string FormatBinaryDigits(std::int32_t Value, std::int32_t Digits) {
+    if (Digits <= 0)
+        return {};
+    const auto bits = static_cast<std::uint32_t>(Value);
+    std::string result;
+    result.reserve(static_cast<std::size_t>(Digits));
+    for (std::int32_t i = Digits - 1; i >= 0; --i) {
+        const std::int32_t bit = i > 31 ? 31 : i;
+        result += ((bits >> bit) & 1u) != 0 ? '1' : '0';
+    }
+    return result;
+}
+
+int TwelveHourHour(int hour) {
+    if (hour == 0)
+        return 12;
+    return hour > 12 ? hour - 12 : hour;
+}
+
+std::string ComposeClockLine(const std::tm& time, bool military, bool binary) {
+    const int hour = military ? time.tm_hour : TwelveHourHour(time.tm_hour);
+    if (binary)
+        return FormatBinaryDigits(hour, 5) + ":" + FormatBinaryDigits(time.tm_min, 6) + ":" +
+               FormatBinaryDigits(time.tm_sec, 6);
+    return "     " + tk::IntToHex(static_cast<std::uint32_t>(hour), 2) + ":" +
+           tk::IntToHex(static_cast<std::uint32_t>(time.tm_min), 2) + ":" +
+           tk::IntToHex(static_cast<std::uint32_t>(time.tm_sec), 2);
+}
+
+namespace {
+
+std::string FormatTime(const char* format, const std::tm& time) {
+    std::vector<char> buffer(64);
+    // strftime gives 0 both for "too small" and for an empty result; stop growing at a sane size.
+    while (buffer.size() <= 4096) {
+        const std::size_t n = std::strftime(buffer.data(), buffer.size(), format, &time);
+        if (n > 0)
+            return std::string(buffer.data(), n);
+        buffer.resize(buffer.size() * 2);
+    }
+    return {};
+}
+
+} // namespace
+
+std::string ComposeNumericTime(const std::tm& time, bool military) {
+    if (military) {
+        std::array<char, 40> text{};
+        std::snprintf(text.data(), text.size(), "%02d:%02d:%02d", time.tm_hour, time.tm_min, time.tm_sec);
+        return text.data();
+    }
+    const char* format = nl_langinfo(T_FMT);
+    if (format == nullptr || *format == '\0')
+        format = "%H:%M:%S";
+    return FormatTime(format, time);
+}
+
+std::tm LocalTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+std::string SettingsPath(std::string_view directory) {
+    return std::string(directory) + "/options.ini";
+}
+
+} // namespace kelvor

@@ -1,0 +1,211 @@
+#include "Main.h"
+
+#include "Unit2.h"
+#include "tk/FormDescription.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kelvor {
+
+namespace {
+
+std::string CurrentDirectory() {
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::current_path(error);
+    // A directory that cannot be named (removed under us) still refuses every write made relative to it.
+    return error ? std::string(".") : dir.string();
+}
+
+} // namespace
+
+bool MilitaryFormat = true;
+bool BinaryFormat = true;
+const std::string StartupDir = CurrentDirectory();
+
+Tfrm_main* frm_main = nullptr;
+TForm2* Form2 = nullptr;
+
+const std::string_view LCDScreen2Form = R"(object LCDScreen2: TLCDScreen
+  Left = 6
+  Top = 8
+  Width = 292
+  Height = 28
+  AnimationDelay = 250
+  AnimationEnabled = False
+  AnimationRepeating = False
+  BorderColor = clBlack
+  BorderSpace = 3
+  BorderStyle = bsLowered
+  CharSpacing = 1
+  Color = clBlack
+  DotMatrix = mat5x7
+  DotMatrixBorders = []
+  HorzScrollMode = smIndependant
+  Intensity = 127
+  LineSpacing = 1
+  NoOfLines = 1
+  NoOfChars = 19
+  PixelHeight = 2
+  PixelOff = clGreen
+  PixelOn = clLime
+  PixelShape = psSquare
+  PixelSize = pixCustom
+  PixelSpacing = 1
+  PixelWidth = 2
+  SpecialEffects = []
+end
+)";
+
+Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
+    : tkqt::TForm(owner), time_tick(Make<tk::TTimer>()), LCDScreen2(Make<lcd::TLCDScreen>()),
+      Label1(Make<tkqt::TLabel>()), MainMenu1(Make<tkqt::TMainMenu>()), PopupMenu1(Make<tkqt::TPopupMenu>()),
+      AlwaysOnTop1(Make<tkqt::TMenuItem>()), ShowNumericTime1(Make<tkqt::TMenuItem>()),
+      N24HourFormat1(Make<tkqt::TMenuItem>()), N1(Make<tkqt::TMenuItem>()),
+      BinaryForm1(Make<tkqt::TMenuItem>()), HexadecimalForm1(Make<tkqt::TMenuItem>()),
+      N2(Make<tkqt::TMenuItem>()), Exit2(Make<tkqt::TMenuItem>()), About2(Make<tkqt::TMenuItem>()),
+      options_(std::move(options)) {
+    SetName("frm_main");
+    SetCaption("Kelvor Binary Clock v1.0");
+    SetBorderStyle(tkqt::TFormBorderStyle::bsToolWindow);
+    SetBorderIcons({.biSystemMenu = true, .biMinimize = true, .biMaximize = false});
+    SetClientSize(303, 53);
+    // The stored place gives way to centring on the screen.
+    SetLeft(270);
+    SetTop(270);
+    SetPosition(tkqt::TPosition::poScreenCenter);
+    SetColor(tk::clBlack);
+    SetFont({.Name = "DejaVu Sans", .Height = -11, .Color = tk::clWhite, .Style = {}});
+    SetMenu(&MainMenu1);
+    SetPopupMenu(&PopupMenu1);
+    SetVisible(true);
+    OnCreate = [this](tk::TComponent& sender) {
+        FormCreate(sender);
+    };
+
+    time_tick.SetName("time_tick");
+    time_tick.SetOnTimer([this](tk::TComponent& sender) { time_tickTimer(sender); });
+
+    LCDScreen2.SetName("LCDScreen2");
+    InsertGraphicControl(LCDScreen2);
+    tk::ReadFormDescription(LCDScreen2Form, "LCDScreen2", lcd::TLCDScreen::PropertyTable(), LCDScreen2);
+
+    Label1.SetName("Label1");
+    Label1.SetParent(this);
+    Label1.SetBounds(0, 40, 303, 13);
+    Label1.SetAlign(tkqt::TAlign::alBottom);
+    Label1.SetAlignment(tkqt::TAlignment::taCenter);
+    Label1.SetLayout(tkqt::TTextLayout::tlCenter);
+    Label1.SetBiDiMode(tkqt::TBiDiMode::bdRightToLeftReadingOnly);
+    Label1.SetCaption("N/A");
+
+    MainMenu1.SetName("MainMenu1");
+    PopupMenu1.SetName("PopupMenu1");
+    PopupMenu1.SetMenuAnimation(tkqt::TMenuAnimation::maTopToBottom);
+
+    struct Item {
+        tkqt::TMenuItem& MenuItem;
+        const char* Name;
+        const char* Caption;
+        void (Tfrm_main::*Handler)(tk::TComponent&);
+    };
+    const Item items[] = {
+        {AlwaysOnTop1, "AlwaysOnTop1", "Always On &Top", &Tfrm_main::AlwaysOnTop1Click},
+        {ShowNumericTime1, "ShowNumericTime1", "Show &Numeric Time", &Tfrm_main::ShowNumericTime1Click},
+        {N24HourFormat1, "N24HourFormat1", "&24-Hour Format", &Tfrm_main::N24HourFormat1Click},
+        {N1, "N1", "-", nullptr},
+        {BinaryForm1, "BinaryForm1", "&Binary Form", &Tfrm_main::BinaryForm1Click},
+        {HexadecimalForm1, "HexadecimalForm1", "&Hexadecimal Form", &Tfrm_main::HexadecimalForm1Click},
+        {N2, "N2", "-", nullptr},
+        {About2, "About2", "&About...", &Tfrm_main::About2Click},
+        {Exit2, "Exit2", "E&xit", &Tfrm_main::Exit2Click},
+    };
+    for (const Item& item : items) {
+        item.MenuItem.SetName(item.Name);
+        item.MenuItem.SetCaption(item.Caption);
+        if (item.Handler != nullptr)
+            item.MenuItem.OnClick = [this, handler = item.Handler](tk::TComponent& sender) {
+                (this->*handler)(sender);
+            };
+        PopupMenu1.Add(item.MenuItem);
+    }
+
+    FinishCreate();
+}
+
+Tfrm_main::~Tfrm_main() = default;
+
+void Tfrm_main::FormCreate(tk::TComponent&) {
+    PopupMenu1.SetAutoPopup(true);
+    ApplyStartupSettings();
+    // Lines is still empty: the first line is only added.
+    ComposeClockFace();
+}
+
+void Tfrm_main::time_tickTimer(tk::TComponent&) {
+    LCDScreen2.Lines().Clear();
+    ComposeClockFace();
+}
+
+void Tfrm_main::ComposeClockFace() {
+    // One reading: the label and the display cannot disagree when a second passes between them.
+    const std::tm now = options_.Now();
+    Label1.SetCaption(ComposeNumericTime(now, MilitaryFormat));
+    LCDScreen2.Lines().Add(ComposeClockLine(now, MilitaryFormat, BinaryFormat));
+}
+
+// --- Menu commands
+// -------------------------------------------------------------------------------------------
+
+bool Tfrm_main::Toggle(tkqt::TMenuItem& item) {
+    item.SetChecked(!item.Checked());
+    return item.Checked();
+}
+
+void Tfrm_main::AlwaysOnTop1Click(tk::TComponent&) {
+    const bool on = Toggle(AlwaysOnTop1);
+    SetFormStyle(on ? tkqt::TFormStyle::fsStayOnTop : tkqt::TFormStyle::fsNormal);
+    IniWriteBool(SettingsFile(), "GENERAL", "ALWAYS_ON_TOP", on);
+}
+
+void Tfrm_main::ShowNumericTime1Click(tk::TComponent&) {
+    const bool on = Toggle(ShowNumericTime1);
+    Label1.SetVisible(on);
+    IniWriteBool(SettingsFile(), "GENERAL", "NUMERIC_TIME", on);
+}
+
+void Tfrm_main::N24HourFormat1Click(tk::TComponent&) {
+    const bool on = Toggle(N24HourFormat1);
+    MilitaryFormat = on;
+    IniWriteBool(SettingsFile(), "GENERAL", "MILITARY_FORMAT", on);
+}
+
+void Tfrm_main::ChooseForm(tkqt::TMenuItem& chosen, tkqt::TMenuItem& other, bool binary) {
+    if (chosen.Checked())
+        return;
+    // The whole choice first: a refused write then only fails to store it, and never leaves both items
+    // marked.
+    chosen.SetChecked(true);
+    other.SetChecked(false);
+    BinaryFormat = binary;
+    IniWriteBool(SettingsFile(), "GENERAL", "BINARY_FORMAT", binary);
+}
+
+void Tfrm_main::BinaryForm1Click(tk::TComponent&) {
+    ChooseForm(BinaryForm1, HexadecimalForm1, true);
+}
+
+void Tfrm_main::HexadecimalForm1Click(tk::TComponent&) {
+    ChooseForm(HexadecimalForm1, BinaryForm1, false);
+}
+
+void Tfrm_main::About2Click(tk::TComponent&) {
+    if (Form2 != nullptr)
+        Form2->Show();
+}
+
+void Tfrm_main::Exit2Click(tk::TComponent&) {
+    Close();
+}
+
+} // namespace kelvor

@@ -1,0 +1,67 @@
+// The program entry of the Kelvor Binary Clock.
+
+#include "Icon.h"
+#include "Main.h"
+#include "Unit2.h"
+#include "tkqt/Application.h"
+
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Qt ends the process from the inside when it cannot reach the window system; say so plainly instead.
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const QString line = qFormatLogMessage(type, context, message);
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    if (type == QtFatalMsg) {
+        std::fputs("kelvor-binary-clock: cannot open a window on the display.\n", stderr);
+        std::_Exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
+        std::fputs(
+            "kelvor-binary-clock: no display to show the clock on (DISPLAY and WAYLAND_DISPLAY are not "
+            "set).\n",
+            stderr);
+        return 1;
+    }
+
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
+    QApplication qtApplication(argc, argv);
+    qInstallMessageHandler(previous);
+    QApplication::setApplicationName(QStringLiteral("kelvor-binary-clock"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvor-binary-clock"));
+    QApplication::setWindowIcon(kelvor::ApplicationIcon());
+
+    try {
+        tkqt::TApplication Application;
+        Application.Initialize();
+        Application.SetTitle("Kelvor Binary Clock");
+        kelvor::frm_main = &Application.CreateForm<kelvor::Tfrm_main>();
+        kelvor::Form2 = &Application.CreateForm<kelvor::TForm2>();
+        Application.Run();
+        kelvor::frm_main = nullptr;
+        kelvor::Form2 = nullptr;
+    } catch (const std::exception& e) {
+        kelvor::frm_main = nullptr;
+        kelvor::Form2 = nullptr;
+        std::fprintf(stderr, "kelvor-binary-clock: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,401 @@
+#!/usr/bin/env python3
+"""The real clock in a real window: its own X server, a frozen wall clock, a fresh start-up directory.
+
+Checks from the screen and the settings file: the window's size, the panel's dots decoded into the clock line,
+the first-run options.ini, a choice from the context menu taking effect and being stored, and a restart
+reading it back.
+
+Usage: clock_e2e.py PATH-TO-kelvor-binary-clock
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+FROZEN = "2026-01-01 13:05:09"
+TITLE = "Kelvor Binary Clock v1.0"
+CLIENT_SIZE = (303, 53)
+
+# The panel at (6, 8) in the window: 1 pixel of frame and 3 of border space, then 19 cells 15 pixels apart,
+# 5 by 7 dots of 2 by 2 pixels, 3 pixels apart.
+FIRST_DOT = (6 + 4, 8 + 4)
+CELL_PITCH = 15
+DOT_PITCH = 3
+CELLS = 19
+
+# The 5x7 glyphs the clock face uses: one row value per dot row, the leftmost dot the highest of 5 bits.
+GLYPHS = {
+    "0": (0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E),
+    "1": (0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E),
+    "2": (0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F),
+    "3": (0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E),
+    "4": (0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02),
+    "5": (0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E),
+    "6": (0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E),
+    "7": (0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08),
+    "8": (0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E),
+    "9": (0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C),
+    ":": (0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00),
+    "A": (0x0E, 0x11, 0x11, 0x11, 0x1F, 0x11, 0x11),
+    "B": (0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E),
+    "C": (0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E),
+    "D": (0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C),
+    "E": (0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F),
+    "F": (0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10),
+    " ": (0, 0, 0, 0, 0, 0, 0),
+}
+BY_ROWS = {rows: char for char, rows in GLYPHS.items()}
+
+BINARY_LINE = "01101:000101:001001"
+HEX_LINE = "     0D:05:09"
+FIRST_RUN = "[GENERAL]\nMILITARY_FORMAT=1\nBINARY_FORMAT=1\nALWAYS_ON_TOP=0\nNUMERIC_TIME=1\n"
+STORED = "[GENERAL]\nMILITARY_FORMAT=1\nBINARY_FORMAT=0\nALWAYS_ON_TOP=1\nNUMERIC_TIME=1\n"
+
+TOOLS = ("Xvfb", "xdotool", "import", "xprop")
+# libfaketime, loaded into the clock itself (the faketime wrapper would stand between us and the clock's PID).
+FAKETIME_LIBS = (
+    "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+    "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+    "/usr/lib/faketime/libfaketime.so.1",
+    "/usr/lib64/faketime/libfaketime.so.1",
+)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Image:
+    """A binary PPM (P6) as ImageMagick writes it."""
+
+    def __init__(self, data):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos : pos + 1].isspace():
+                pos += 1
+            if data[pos : pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end : end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise Failure("unexpected screenshot format %r" % fields[:1])
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[pos + 1 :]
+
+    def rgb(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i : i + 3])
+
+
+def kind(rgb):
+    r, g, b = rgb
+    if r < 64 and b < 64 and g >= 200:
+        return "lit"
+    if r < 64 and b < 64 and 96 <= g < 200:
+        return "unlit"
+    if r < 32 and g < 32 and b < 32:
+        return "black"
+    return "other"
+
+
+def decode(image):
+    """The 19 cells' characters, or None while the panel shows no clock line."""
+    if (image.width, image.height) != CLIENT_SIZE:
+        return None
+    line = ""
+    for cell in range(CELLS):
+        rows = []
+        for row in range(7):
+            bits = 0
+            for column in range(5):
+                x = FIRST_DOT[0] + cell * CELL_PITCH + column * DOT_PITCH
+                y = FIRST_DOT[1] + row * DOT_PITCH
+                dot = {kind(image.rgb(x + dx, y + dy)) for dx in (0, 1) for dy in (0, 1)}
+                if len(dot) != 1 or not dot <= {"lit", "unlit"}:
+                    return None
+                # Between two dots, the panel's black.
+                if column < 4 and kind(image.rgb(x + 2, y)) != "black":
+                    return None
+                bits = bits * 2 + (1 if dot == {"lit"} else 0)
+            rows.append(bits)
+        char = BY_ROWS.get(tuple(rows))
+        if char is None:
+            return None
+        line += char
+    return line
+
+
+class XServer:
+    def __init__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write,),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        os.close(write)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            self.stop()
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+
+    def stop(self):
+        stop_process(self.process)
+
+
+def stop_process(process):
+    if process.poll() is not None:
+        return
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def x_env(display, home):
+    env = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": home,
+        "DISPLAY": display,
+        "LANG": "C.UTF-8",
+        "TZ": "UTC",
+        "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
+    }
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+    return env
+
+
+def faketime_lib():
+    return next((lib for lib in FAKETIME_LIBS if os.path.exists(lib)), None)
+
+
+class Clock:
+    def __init__(self, binary, directory, display, home):
+        env = x_env(display, home)
+        env["QT_QPA_PLATFORM"] = "xcb"
+        # As `faketime --exclude-monotonic -f FROZEN`: the wall clock stands still, Qt's timers run on.
+        env["LD_PRELOAD"] = faketime_lib()
+        env["FAKETIME"] = FROZEN
+        env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+        # A sanitized build is fine with libfaketime loaded before it.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+        if "UBSAN_OPTIONS" in os.environ:
+            env["UBSAN_OPTIONS"] = os.environ["UBSAN_OPTIONS"]
+        # The system's D-Bus library keeps a buffer to the end of the process; leaks of our own still count.
+        suppressions = os.path.join(home, "lsan.supp")
+        with open(suppressions, "w") as f:
+            f.write("leak:libdbus-1.so\n")
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"), "suppressions=" + suppressions]))
+        self.log = open(os.path.join(home, "clock-%d.log" % time.monotonic_ns()), "w+")
+        self.process = subprocess.Popen(
+            [binary],
+            cwd=directory,
+            env=env,
+            stdout=self.log,
+            stderr=subprocess.STDOUT,
+        )
+        self.env = x_env(display, home)
+        self.window = self.find_window()
+
+    def find_window(self):
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise Failure("the clock ended at start (status %s): %s" % (self.process.returncode, self.output()))
+            found = subprocess.run(
+                ["xdotool", "search", "--all", "--pid", str(self.process.pid), "--name",
+                 "^%s$" % TITLE.replace(".", r"\.")],
+                env=self.env,
+                capture_output=True,
+                text=True,
+            )
+            ids = found.stdout.split()
+            if ids:
+                return ids[0]
+            time.sleep(0.1)
+        raise Failure("no window named %r appeared" % TITLE)
+
+    def output(self):
+        self.log.flush()
+        self.log.seek(0)
+        return self.log.read()
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True)
+
+    def geometry(self):
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window], env=self.env,
+                               capture_output=True, text=True, check=True).stdout
+        values = dict(line.split("=", 1) for line in shell.split())
+        return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def stays_on_top(self):
+        state = subprocess.run(["xprop", "-id", self.window, "_NET_WM_STATE"], env=self.env, capture_output=True,
+                               text=True).stdout
+        return "_NET_WM_STATE_ABOVE" in state
+
+    def choose(self, access_key):
+        """Right-click on the panel and choose a context menu item by its access key."""
+        self.xdotool("mousemove", "--window", self.window, "100", "20", "click", "3")
+        time.sleep(0.5)
+        self.xdotool("key", access_key)
+
+    def screenshot(self):
+        shot = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.env, capture_output=True)
+        if shot.returncode != 0:
+            raise Failure("import failed: %s" % shot.stderr.decode(errors="replace"))
+        return Image(shot.stdout)
+
+    def wait_for_line(self, expected, seconds):
+        """Polls the panel until it shows the expected line; returns every distinct line seen."""
+        seen = []
+        deadline = time.monotonic() + seconds
+        while True:
+            line = decode(self.screenshot())
+            if line is not None and (not seen or seen[-1] != line):
+                seen.append(line)
+            if line is not None and line.rstrip() == expected:
+                return seen
+            if time.monotonic() >= deadline:
+                raise Failure("panel shows %r, not %r" % (seen, expected))
+            time.sleep(0.05)
+
+    def stop(self):
+        stop_process(self.process)
+        self.log.close()
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def run(binary, work):
+    home = os.path.join(work, "home")
+    startup = os.path.join(work, "start here")
+    os.makedirs(home)
+    os.makedirs(startup)
+    settings = os.path.join(startup, "options.ini")
+
+    # Without a display the program says so and stops, before Qt is asked for anything.
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home}
+    bare = subprocess.run([binary], cwd=startup, env=env, capture_output=True, text=True, timeout=30)
+    check(bare.returncode == 1 and "no display" in bare.stderr, "without a display: %d %r" % (bare.returncode, bare.stderr))
+    check(not os.path.exists(settings), "without a display the settings file was written")
+
+    server = XServer()
+    clocks = []
+    try:
+        clock = Clock(binary, startup, server.display, home)
+        clocks.append(clock)
+        shot = clock.screenshot()
+        check((shot.width, shot.height) == CLIENT_SIZE, "window is %dx%d" % (shot.width, shot.height))
+        seen = clock.wait_for_line(BINARY_LINE, 10)
+        check(seen == [BINARY_LINE], "panel went through %r" % seen)
+        print("first start: window %dx%d, panel %r" % (shot.width, shot.height, BINARY_LINE))
+
+        check(os.path.exists(settings), "no options.ini in the start-up directory")
+        check(read(settings) == FIRST_RUN, "first-run options.ini is %r" % read(settings))
+        check(not os.path.exists(os.path.join(os.path.dirname(binary), "options.ini")), "written beside the program")
+
+        # The frozen clock: still the same second a few ticks later.
+        time.sleep(2.2)
+        check(decode(clock.screenshot()) == BINARY_LINE, "the frozen time moved")
+
+        clock.choose("h")
+        chosen = time.monotonic()
+        clock.wait_for_line(HEX_LINE, 2.0)
+        print("hexadecimal form %.2f s after the choice" % (time.monotonic() - chosen))
+        check(read(settings) == FIRST_RUN.replace("BINARY_FORMAT=1", "BINARY_FORMAT=0"),
+              "after the choice options.ini is %r" % read(settings))
+
+        # Stay on top: a new native window, in the same place.
+        place = clock.geometry()
+        check(not clock.stays_on_top(), "on top before the choice")
+        clock.choose("t")
+        deadline = time.monotonic() + 5
+        while True:
+            clock.window = clock.find_window()
+            if clock.stays_on_top() or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        check(clock.stays_on_top(), "Always On Top did not take effect")
+        check(clock.geometry() == place, "the window moved from %r to %r" % (place, clock.geometry()))
+        check(clock.wait_for_line(HEX_LINE, 2.0), "the panel is gone")
+        check(read(settings) == STORED, "after Always On Top options.ini is %r" % read(settings))
+        print("always on top: window stays at %r" % (place,))
+        clock.stop()
+
+        clock = Clock(binary, startup, server.display, home)
+        clocks.append(clock)
+        seen = clock.wait_for_line(HEX_LINE, 10)
+        check([line.rstrip() for line in seen] == [HEX_LINE], "after restart the panel went through %r" % seen)
+        check(clock.stays_on_top(), "after restart the window is not on top")
+        check(read(settings) == STORED, "restart changed the file")
+        print("restart: panel %r, on top" % HEX_LINE)
+
+        # E&xit ends the program, normally.
+        clock.choose("x")
+        try:
+            status = clock.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the clock did not end after Exit")
+        check(status == 0, "the clock ended with status %d: %s" % (status, clock.output()))
+        print("exit: status 0")
+    finally:
+        for clock in clocks:
+            clock.stop()
+        server.stop()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        return 2
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if faketime_lib() is None:
+        missing.append("libfaketime")
+    if missing:
+        print("skipped: missing %s (scripts/install-deps installs them)" % ", ".join(missing))
+        return 77
+    binary = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="clock-e2e-")
+    try:
+        run(binary, work)
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "tk/Messages.h"
+#include "tk/Timer.h"
+#include "tkqt/Services.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tkqt {
+
+class TForm;
+
+// Reports the exception being handled in the application's error box. Never throws.
+void HandleCurrentException() noexcept;
+
+// Runs one of our handlers on behalf of Qt: an error it raises is shown in the error box and goes no further,
+// since nothing may be thrown through Qt's own code.
+template <class F> void Guard(F&& handler) noexcept {
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        HandleCurrentException();
+    }
+}
+
+// Shows every graphic control's surface afresh: controls repaint themselves directly inside handlers, without
+// telling their host.
+void RefreshGraphicControls();
+
+// Guard for an event that Qt delivers to us (timer, menu command, click): afterwards the surfaces the handler
+// may have painted are shown.
+template <class F> void Dispatch(F&& handler) noexcept {
+    Guard(std::forward<F>(handler));
+    Guard([] { RefreshGraphicControls(); });
+}
+
+// The application object: title, the forms it owns, the message loop, and the one place where an error raised
+// in a handler is shown (the error box, with the title as caption). A QApplication must exist for its whole
+// life. While it lives, Qt's timers and message boxes serve the toolkit.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // The application object that is alive, if any.
+    static TApplication* Instance();
+
+    void Initialize();
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+
+    // Creates a form owned by the application; the first one becomes the main form.
+    template <class T, class... Args> T& CreateForm(Args&&... args) {
+        auto form = std::make_unique<T>(nullptr, std::forward<Args>(args)...);
+        T& ref = *form;
+        AddForm(std::move(form));
+        return ref;
+    }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Runs the message loop until Terminate.
+    void Run();
+    // Ends the message loop (also when it has not started yet: Run then returns at once).
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // The error box for an error that reached the message loop.
+    void ShowException(std::string_view message);
+
+private:
+    void AddForm(std::unique_ptr<TForm> form);
+
+    std::string title_;
+    QtTimerService timers_;
+    tk::ScopedTimerService timerScope_;
+    QtMessageService messages_;
+    tk::ScopedMessageService messageScope_;
+    std::vector<std::unique_ptr<TForm>> forms_; // after the services: forms go before the timers they use
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+} // namespace tkqt

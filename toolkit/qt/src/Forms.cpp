@@ -1,0 +1,236 @@
+#include "tkqt/Forms.h"
+
+#include "tkqt/Application.h"
+#include "tkqt/Menus.h"
+#include "tkqt/Text.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace tkqt {
+
+// The window: an optional menu bar above the client widget, which holds the form's controls and has the fixed
+// client size.
+class FormWidget final : public QWidget {
+public:
+    explicit FormWidget(TForm& form) : form_(form), client_(this), layout_(this) {
+        layout_.setContentsMargins(0, 0, 0, 0);
+        layout_.setSpacing(0);
+        layout_.setSizeConstraint(QLayout::SetFixedSize);
+        layout_.addWidget(&client_);
+        // The application decides when it ends, not Qt's last-window rule.
+        setAttribute(Qt::WA_QuitOnClose, false);
+    }
+
+    QWidget& Client() { return client_; }
+    QVBoxLayout& Layout() { return layout_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        Guard([this] { form_.Closed(); });
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        event->accept();
+        const QPoint at = event->globalPos();
+        Dispatch([&] { form_.ContextPopup(at.x(), at.y()); });
+    }
+
+private:
+    TForm& form_;
+    QWidget client_;
+    QVBoxLayout layout_;
+};
+
+TForm::TForm(tk::TComponent* owner) : TWinControl(owner, std::make_unique<FormWidget>(*this)) {
+    window_ = static_cast<FormWidget*>(Widget());
+    StoreVisible(false);
+    UpdateWindowFlags();
+}
+
+TForm::~TForm() {
+    // The controls go while the window they live in still exists.
+    while (ComponentCount() > 0)
+        DestroyComponent(Components(ComponentCount() - 1));
+}
+
+QWidget* TForm::ClientWidget() const {
+    return &window_->Client();
+}
+
+QWidget& TForm::Window() const {
+    return *window_;
+}
+
+void TForm::SetCaption(std::string value) {
+    caption_ = std::move(value);
+    window_->setWindowTitle(ToQString(caption_));
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value) {
+    borderStyle_ = value;
+    UpdateWindowFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons value) {
+    borderIcons_ = value;
+    UpdateWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle value) {
+    formStyle_ = value;
+    UpdateWindowFlags();
+}
+
+void TForm::UpdateWindowFlags() {
+    const bool tool =
+        borderStyle_ == TFormBorderStyle::bsToolWindow || borderStyle_ == TFormBorderStyle::bsSizeToolWin;
+    Qt::WindowFlags flags = Qt::Window;
+    if (tool)
+        flags = Qt::Tool;
+    else if (borderStyle_ == TFormBorderStyle::bsDialog)
+        flags = Qt::Dialog;
+    if (borderStyle_ == TFormBorderStyle::bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (borderIcons_.biSystemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        // Tool windows and dialogs carry only the close button.
+        if (!tool && borderStyle_ != TFormBorderStyle::bsDialog) {
+            if (borderIcons_.biMinimize)
+                flags |= Qt::WindowMinimizeButtonHint;
+            if (borderIcons_.biMaximize && borderStyle_ == TFormBorderStyle::bsSizeable)
+                flags |= Qt::WindowMaximizeButtonHint;
+        }
+    }
+    if (formStyle_ == TFormStyle::fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (window_->windowFlags() == flags)
+        return;
+    // New flags mean a new native window, hidden: show it again where it was.
+    const bool shown = window_->isVisible();
+    const QPoint where = window_->pos();
+    window_->setWindowFlags(flags);
+    if (shown) {
+        window_->move(where);
+        window_->show();
+    }
+}
+
+void TForm::SetLeft(int value) {
+    window_->move(value, window_->y());
+}
+
+void TForm::SetTop(int value) {
+    window_->move(window_->x(), value);
+}
+
+void TForm::SetClientSize(int width, int height) {
+    ClientWidget()->setFixedSize(width, height);
+    window_->Layout().activate();
+    Realign();
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    menu_ = menu;
+    if (menu_ != nullptr && menu_->Count() > 0) {
+        window_->Layout().setMenuBar(&menu_->Bar());
+        window_->Layout().activate();
+    }
+}
+
+bool TForm::HasMenuBar() const {
+    return window_->Layout().menuBar() != nullptr;
+}
+
+void TForm::SetPopupMenu(TPopupMenu* menu) {
+    popupMenu_ = menu;
+}
+
+void TForm::Show() {
+    SetVisible(true);
+    BringToFront();
+}
+
+void TForm::Hide() {
+    SetVisible(false);
+}
+
+void TForm::Close() {
+    window_->close();
+}
+
+void TForm::BringToFront() {
+    if (!window_->isVisible())
+        return;
+    window_->raise();
+    window_->activateWindow();
+}
+
+void TForm::SetVisible(bool value) {
+    StoreVisible(value);
+    if (!created_)
+        return;
+    if (value) {
+        PlaceFirstTime();
+        window_->show();
+    } else {
+        window_->hide();
+    }
+}
+
+bool TForm::Showing() const {
+    return window_->isVisible();
+}
+
+void TForm::PlaceFirstTime() {
+    if (placed_)
+        return;
+    placed_ = true;
+    if (position_ != TPosition::poScreenCenter)
+        return;
+    window_->Layout().activate();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window_->size();
+    window_->move(area.x() + (area.width() - size.width()) / 2,
+                  area.y() + (area.height() - size.height()) / 2);
+}
+
+void TForm::ContextPopup(int screenX, int screenY) {
+    if (popupMenu_ != nullptr && popupMenu_->AutoPopup())
+        popupMenu_->Popup(screenX, screenY);
+}
+
+void TForm::Closed() {
+    StoreVisible(false);
+    TApplication* app = TApplication::Instance();
+    if (app != nullptr && app->MainForm() == this)
+        app->Terminate();
+}
+
+void TForm::FinishCreate() {
+    if (OnCreate)
+        Dispatch([this] { OnCreate(*this); });
+    created_ = true;
+    SetVisible(Visible());
+}
+
+void TForm::Notification(tk::TComponent& component, tk::TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation != tk::TOperation::opRemove)
+        return;
+    if (static_cast<tk::TComponent*>(menu_) == &component)
+        menu_ = nullptr;
+    if (static_cast<tk::TComponent*>(popupMenu_) == &component)
+        popupMenu_ = nullptr;
+}
+
+} // namespace tkqt
