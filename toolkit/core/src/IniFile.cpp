@@ -351,8 +351,16 @@ IniDocument IniDocument::Parse(std::string_view text) {
     std::string& out = document.text_;
     out.reserve(text.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n')) {
-            continue; // CRLF, or a CR ending the last line
+        if (text[i] == '\r') {
+            // A run of CRs that ends the line is part of its line end.
+            std::size_t j = i;
+            while (j < text.size() && text[j] == '\r') {
+                ++j;
+            }
+            if (j == text.size() || text[j] == '\n') {
+                i = j - 1;
+                continue;
+            }
         }
         out += text[i];
     }
