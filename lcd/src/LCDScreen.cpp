@@ -152,6 +152,7 @@ void TLCDScreen::SetNoOfLines(std::uint8_t value) {
         tk::ShowErrorMessage("Display needs at least one line!");
         return;
     }
+    SettlePendingResize();
     if (value == FNoOfLines)
         return;
     FNoOfLines = value;
@@ -166,6 +167,7 @@ void TLCDScreen::SetNoOfChars(std::uint8_t value) {
         tk::ShowErrorMessage("Display needs at least one character!");
         return;
     }
+    SettlePendingResize();
     if (value == FNoOfChars)
         return;
     FNoOfChars = value;
@@ -173,6 +175,14 @@ void TLCDScreen::SetNoOfChars(std::uint8_t value) {
         LinesChanged();
     else
         Paint();
+}
+
+// A size set from outside (a stored size, a designer's drag) turns into counts at the next geometry update. A
+// count written before that update would be overridden by it; settling the size first lets the written count
+// take over, as a stored count must.
+void TLCDScreen::SettlePendingResize() {
+    if (Width() != FLastWidth || Height() != FLastHeight)
+        UpdateGeometry();
 }
 
 void TLCDScreen::SetPixelHeight(std::uint8_t value) {

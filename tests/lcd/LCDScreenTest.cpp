@@ -237,3 +237,29 @@ TEST(LCDScreenProperties, ThePublishedOrderStartsWithPositionAndSize) {
 }
 
 } // namespace
+
+namespace {
+
+// A stored size arrives before the counts; a count written while that size has not yet turned into counts
+// must still take over, or a stored control reads back with other counts than it was stored with.
+TEST_F(LCDScreenModel, ACountWrittenRightAfterAnOutsideResizeTakesOver) {
+    screen.SetBounds(0, 0, 292, 49); // would give 19 characters and 2 lines of the current cells
+    screen.SetNoOfLines(3);
+    EXPECT_EQ(screen.NoOfLines(), 3);
+    EXPECT_EQ(screen.NoOfChars(), 19);
+    EXPECT_EQ(screen.Height(), 70);
+    screen.SetPixelHeight(1); // the smaller cells keep the three lines
+    EXPECT_EQ(screen.NoOfLines(), 3);
+    EXPECT_EQ(screen.Height(), 49);
+}
+
+TEST_F(LCDScreenModel, ACountEqualToWhatAPendingResizeGivesIsNoChange) {
+    screen.SetBounds(0, 0, 292, 28);
+    screen.Paints = 0;
+    screen.SetNoOfChars(19);
+    EXPECT_EQ(screen.NoOfChars(), 19);
+    EXPECT_EQ(screen.Width(), 292);
+    EXPECT_EQ(screen.Paints, 0);
+}
+
+} // namespace

@@ -198,6 +198,8 @@ private:
 
     TAnimationStep FAnimationHandler = TAnimationStep::AnimationTick;
 
+    void SettlePendingResize();
+
     // --- Painting's private state (Paint.cpp, Cells.cpp) ---
 
     // One dot of the prepared cells (squares under psShaped) or of a glyph (round under psShaped), its box
