@@ -35,10 +35,10 @@ void TLCDScreen::UpdatePixelColors() {
     BuildCells();
 }
 
-void TLCDScreen::DrawCellDot(tk::TCanvas& canvas, int x, int y) const {
+void TLCDScreen::DrawDot(tk::TCanvas& canvas, int x, int y, bool round) const {
     if (FPixelSize == TPixelSize::pix1x1)
         canvas.SetPixel(x, y, canvas.Pen.Color);
-    else if (FPixelShape == TPixelShape::psRound)
+    else if (round)
         canvas.Ellipse(x, y, x + FDotWidth, y + FDotHeight);
     else
         canvas.Rectangle(x, y, x + FDotWidth, y + FDotHeight);
@@ -71,12 +71,14 @@ void TLCDScreen::BuildCells() {
     // The new cells are made first and then replace the old ones, so that both always exist.
     const int stepX = FDotWidth + FPixelSpacing;
     const int stepY = FDotHeight + FPixelSpacing;
+    // The cells' dots are round only under psRound; psShaped keeps them square.
+    const bool round = FPixelShape == TPixelShape::psRound;
     auto drawAllDots = [&](tk::TCanvas& canvas, tk::TColor color) {
         canvas.Pen.Color = color;
         canvas.Brush.Color = color;
         for (int r = 0; r < FDotRows; ++r)
             for (int c = 0; c < FDotColumns; ++c)
-                DrawCellDot(canvas, c * stepX, r * stepY);
+                DrawDot(canvas, c * stepX, r * stepY, round);
     };
 
     auto unlit = std::make_unique<tk::TBitmap>(FCellWidth, FCellHeight);

@@ -151,15 +151,6 @@ void TLCDScreen::DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code) 
     canvas.CopyRect(x, y, *picture, {0, 0, FCellWidth, FCellHeight});
 }
 
-void TLCDScreen::DrawGlyphDot(tk::TCanvas& canvas, int x, int y) const {
-    if (FPixelSize == TPixelSize::pix1x1)
-        canvas.SetPixel(x, y, canvas.Pen.Color);
-    else if (FPixelShape == TPixelShape::psSquare)
-        canvas.Rectangle(x, y, x + FDotWidth, y + FDotHeight);
-    else
-        canvas.Ellipse(x, y, x + FDotWidth, y + FDotHeight);
-}
-
 void TLCDScreen::ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse) const {
     tk::TCanvas& canvas = target.Canvas();
     canvas.CopyRect(x, y, inverse ? *FLitCell : *FUnlitCell, {0, 0, FCellWidth, FCellHeight});
@@ -172,11 +163,13 @@ void TLCDScreen::ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t cod
     const int top = FDotMatrixBorders.Contains(TDotMatrixBorder::mbTop) ? 1 : 0;
     const int stepX = FDotWidth + FPixelSpacing;
     const int stepY = FDotHeight + FPixelSpacing;
+    // Glyph dots are round under psShaped as well as psRound.
+    const bool round = FPixelShape != TPixelShape::psSquare;
     const CharSet& set = CharSetFor(FDotMatrix);
     for (int g = 0; g < set.Height; ++g)
         for (int k = 0; k < set.Width; ++k)
             if (GlyphDot(set, code, g, k))
-                DrawGlyphDot(canvas, x + (left + k) * stepX, y + (top + g) * stepY);
+                DrawDot(canvas, x + (left + k) * stepX, y + (top + g) * stepY, round);
 }
 
 const tk::TBitmap* TLCDScreen::PrepareCellPicture(std::uint8_t code, bool inverse) {

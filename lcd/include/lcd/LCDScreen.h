@@ -204,8 +204,8 @@ private:
 
     // One dot of the prepared cells (squares under psShaped) or of a glyph (round under psShaped), its box
     // at (x, y) on the canvas, in the canvas's pen and brush colour.
-    void DrawCellDot(tk::TCanvas& canvas, int x, int y) const;
-    void DrawGlyphDot(tk::TCanvas& canvas, int x, int y) const;
+    // One dot with its top-left pixel at (x, y): a single pixel under pix1x1, else an ellipse or a box.
+    void DrawDot(tk::TCanvas& canvas, int x, int y, bool round) const;
     // The cell of a glyph code drawn dot by dot: base cell, then the glyph's lit dots.
     void ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse) const;
     // The finished picture that DrawChar copies for a code, made on first use; null when the glyph has to be
