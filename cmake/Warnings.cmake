@@ -9,3 +9,9 @@ if(KELVOR_SANITIZE)
                                                   -fno-omit-frame-pointer)
     target_link_options(kelvor_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# GCC 12 at -O3 reports -Wrestrict inside std::string's own concatenation (its bug 105329); the warning says
+# nothing about our code there, so that compiler goes without it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(kelvor_flags INTERFACE -Wno-restrict)
+endif()
