@@ -62,6 +62,7 @@ void TLCDScreen::Paint() {
         DrawLines(FFace);
 
     Canvas().CopyRect(0, 0, FFace, {0, 0, FFace.Width(), FFace.Height()});
+    SurfaceChanged();
 }
 
 void TLCDScreen::DrawLines(tk::TBitmap& target) {

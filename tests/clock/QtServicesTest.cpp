@@ -160,3 +160,52 @@ TEST_F(QtServicesTest, MessageDlgShowsTheIconAndButtonsAskedFor) {
 
 } // namespace
 } // namespace kelvor::test
+
+namespace kelvor::test {
+namespace {
+
+// A graphic control that counts the paints it is asked for.
+class CountingControl : public tk::TGraphicControl {
+public:
+    using tk::TGraphicControl::TGraphicControl;
+    void Paint() override {
+        ++paints;
+        Canvas().Brush.Color = tk::clLime;
+        Canvas().FillRect({0, 0, Width(), Height()});
+    }
+    // What the display control does when a setter repaints it at once.
+    void PaintNow() {
+        Paint();
+        SurfaceChanged();
+    }
+    int paints = 0;
+};
+
+TEST(GraphicControlHost, APaintTheWindowAsksForRunsPaintButADirectPaintIsOnlyShown) {
+    tkqt::TApplication app;
+    tkqt::TForm& form = app.CreateForm<tkqt::TForm>();
+    form.SetClientSize(40, 20);
+    auto& control = form.Make<CountingControl>();
+    control.SetBounds(2, 2, 10, 10);
+    form.InsertGraphicControl(control);
+    QWidget* widget = form.GraphicControlWidget(control);
+    ASSERT_NE(widget, nullptr);
+    form.Window().show();
+
+    (void)widget->grab(); // paints the widget as an expose would
+    const int afterExpose = control.paints;
+    EXPECT_GE(afterExpose, 1);
+    control.PaintNow();
+    (void)widget->grab(); // paints the widget as an expose would
+    EXPECT_EQ(control.paints, afterExpose + 1) << "the fresh surface is shown without another Paint";
+    (void)widget->grab(); // paints the widget as an expose would
+    EXPECT_EQ(control.paints, afterExpose + 2) << "a later expose paints again";
+    control.PaintNow();
+    control.Invalidate();
+    (void)widget->grab(); // paints the widget as an expose would
+    EXPECT_EQ(control.paints, afterExpose + 4) << "an invalidation after a direct paint still paints";
+    EXPECT_EQ(widget->grab().toImage().pixelColor(1, 1), QColor(0, 255, 0));
+}
+
+} // namespace
+} // namespace kelvor::test

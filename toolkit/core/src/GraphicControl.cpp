@@ -44,6 +44,11 @@ void TGraphicControl::Invalidate() {
         host_->InvalidateControl(*this);
 }
 
+void TGraphicControl::SurfaceChanged() {
+    if (host_ != nullptr)
+        host_->ControlSurfaceChanged(*this);
+}
+
 void TGraphicControl::Click() {
     if (OnClick)
         OnClick(*this);

@@ -1,6 +1,5 @@
 #include "tkqt/Application.h"
 
-#include "Widgets.h"
 #include "tkqt/Forms.h"
 #include "tkqt/Text.h"
 
@@ -37,12 +36,6 @@ void HandleCurrentException() noexcept {
     } catch (...) {
         // The error box itself failed; there is no other place left to report it.
     }
-}
-
-void RefreshGraphicControls() {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* host = dynamic_cast<GraphicControlHost*>(widget))
-            host->update();
 }
 
 TApplication::TApplication() : timerScope_(timers_), messageScope_(messages_) {

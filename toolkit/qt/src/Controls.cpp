@@ -336,6 +336,14 @@ void GraphicControlHost::Detach() {
 }
 
 void GraphicControlHost::InvalidateControl(tk::TGraphicControl&) {
+    surfaceFresh_ = false;
+    update();
+}
+
+void GraphicControlHost::ControlSurfaceChanged(tk::TGraphicControl&) {
+    if (painting_)
+        return;
+    surfaceFresh_ = true;
     update();
 }
 
@@ -350,7 +358,16 @@ void GraphicControlHost::ControlVisibilityChanged(tk::TGraphicControl& control) 
 void GraphicControlHost::paintEvent(QPaintEvent*) {
     if (control_ == nullptr)
         return;
-    Guard([this] { control_->Paint(); });
+    // A paint the window system asks for runs the control's Paint, unless the control has just painted
+    // itself.
+    if (!surfaceFresh_) {
+        painting_ = true;
+        Guard([this] { control_->Paint(); });
+        painting_ = false;
+    }
+    surfaceFresh_ = false;
+    if (control_ == nullptr)
+        return;
     const tk::TBitmap& surface = control_->Surface();
     if (surface.Width() <= 0 || surface.Height() <= 0)
         return;

@@ -34,6 +34,7 @@ public:
     void InvalidateControl(tk::TGraphicControl& control) override;
     void ControlBoundsChanged(tk::TGraphicControl& control) override;
     void ControlVisibilityChanged(tk::TGraphicControl& control) override;
+    void ControlSurfaceChanged(tk::TGraphicControl& control) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,6 +46,9 @@ protected:
 private:
     tk::TGraphicControl* control_;
     bool leftDown_ = false;
+    // The surface holds the picture of a direct paint, so the next paint event only shows it.
+    bool surfaceFresh_ = false;
+    bool painting_ = false;
 };
 
 // A label that reports clicks to its control.

@@ -20,6 +20,9 @@ public:
     virtual void ControlBoundsChanged(TGraphicControl& control) = 0;
     // The control was shown or hidden.
     virtual void ControlVisibilityChanged(TGraphicControl& control) = 0;
+    // The control drew a new picture on its surface by itself (not in a paint the host asked for): show the
+    // surface as it stands.
+    virtual void ControlSurfaceChanged(TGraphicControl&) {}
 };
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -72,6 +75,8 @@ public:
 
     // Asks the host for a repaint. Without a host the request is only recorded.
     void Invalidate();
+    // Tells the host that the surface holds a new picture, drawn by a direct call of Paint.
+    void SurfaceChanged();
     bool RepaintRequested() const { return repaintRequested_; }
     void ClearRepaintRequest() { repaintRequested_ = false; }
 

@@ -27,15 +27,9 @@ template <class F> void Guard(F&& handler) noexcept {
     }
 }
 
-// Shows every graphic control's surface afresh: controls repaint themselves directly inside handlers, without
-// telling their host.
-void RefreshGraphicControls();
-
-// Guard for an event that Qt delivers to us (timer, menu command, click): afterwards the surfaces the handler
-// may have painted are shown.
+// Guard for an event that Qt delivers to us (timer, menu command, click).
 template <class F> void Dispatch(F&& handler) noexcept {
     Guard(std::forward<F>(handler));
-    Guard([] { RefreshGraphicControls(); });
 }
 
 // The application object: title, the forms it owns, the message loop, and the one place where an error raised
