@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace lcd {
@@ -64,13 +65,7 @@ void TLCDScreen::ResetDisplay() {
 }
 
 void TLCDScreen::InfoPanelOnStep(tk::TComponent&) {
-    // A step called outside a running sweep starts one.
-    if (FInfoPanelColumn == 0)
-        FInfoPanelColumn = 1;
-    const std::size_t p = FInfoPanelColumn;
-    const int shown = std::min<int>(FNoOfLines, FDisplayLines->Count());
-    for (int i = 0; i < shown; ++i) {
-        std::string s = (*FDisplayLines)[i];
+    SweepStep([this](std::string& s, int i, std::size_t p) {
         if (s.size() >= p)
             s[p - 1] = ' ';
         else
@@ -79,32 +74,33 @@ void TLCDScreen::InfoPanelOnStep(tk::TComponent&) {
             const std::string& source = (*FLines)[i];
             s[p - 2] = source.size() >= p - 1 ? source[p - 2] : ' ';
         }
-        FDisplayLines->Put(i, std::move(s));
-    }
-    Paint();
-    EndSweepStep();
+    });
 }
 
 void TLCDScreen::InfoPanelOffStep(tk::TComponent&) {
-    if (FInfoPanelColumn == 0)
-        FInfoPanelColumn = 1;
-    const std::size_t p = FInfoPanelColumn;
-    const int shown = std::min<int>(FNoOfLines, FDisplayLines->Count());
-    for (int i = 0; i < shown; ++i) {
-        std::string s = (*FDisplayLines)[i];
+    SweepStep([](std::string& s, int, std::size_t p) {
         if (s.size() > p)
             s[p - 1] = ' ';
         else
             s += ' ';
         if (p > 1 && s.size() > p - 1)
             s[p - 2] = FullCell;
+    });
+}
+
+void TLCDScreen::SweepStep(
+    const std::function<void(std::string& line, int index, std::size_t column)>& edit) {
+    // A step called outside a running sweep starts one.
+    if (FInfoPanelColumn == 0)
+        FInfoPanelColumn = 1;
+    const std::size_t p = FInfoPanelColumn;
+    const int shown = std::min<int>(FNoOfLines, FDisplayLines->Count());
+    for (int i = 0; i < shown; ++i) {
+        std::string s = (*FDisplayLines)[i];
+        edit(s, i, p);
         FDisplayLines->Put(i, std::move(s));
     }
     Paint();
-    EndSweepStep();
-}
-
-void TLCDScreen::EndSweepStep() {
     ++FInfoPanelColumn;
     // Past the end also ends it: NoOfChars may have shrunk while the sweep ran.
     if (FInfoPanelColumn >= FNoOfChars + 2) {

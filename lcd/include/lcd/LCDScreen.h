@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -232,8 +233,9 @@ private:
     void RunStatement(const std::string& command, std::int32_t argument, tk::TComponent& Sender);
     // Puts a sweep step into the timer slot and runs its first step at once.
     void StartSweep(TAnimationStep step, tk::TComponent& Sender);
-    // Moves a sweep to its next position and hands the timer back to the script after the last one.
-    void EndSweepStep();
+    // One sweep step: `edit` changes each shown line at the sweep's column; then the repaint, and the move to
+    // the next column, which after the last one hands the timer back to the script.
+    void SweepStep(const std::function<void(std::string& line, int index, std::size_t column)>& edit);
 };
 
 } // namespace lcd
