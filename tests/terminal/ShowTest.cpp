@@ -11,6 +11,7 @@
 #include "tk/Messages.h"
 #include "tk/Timer.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -138,6 +139,7 @@ struct LiveEnding {
     int Signal;         // to the program, or 0
     const char* Events; // the event limit, or nullptr
     const char* Status;
+    int Columns = 80; // of the terminal
 };
 
 void PrintTo(const LiveEnding& e, std::ostream* os) {
@@ -170,7 +172,7 @@ TEST_P(ShowLive, RestoresTheTerminal) {
                                 "/log show " + d + "/script.txt " + (e.Events ? e.Events : "") + " 2> " + d +
                                 "/stderr; echo $? > " + d + "/status; stty -g > " + d +
                                 "/after; echo after; exec sleep 600";
-    termtest::TmuxPane pane(command, 80, 12, {"COLORTERM=truecolor"});
+    termtest::TmuxPane pane(command, e.Columns, 12, {"COLORTERM=truecolor"});
     ASSERT_TRUE(pane.Started());
     ASSERT_TRUE(termtest::WaitFor([&] { return termtest::ReadText(dir / "log").rfind("ready ", 0) == 0; }));
     ASSERT_TRUE(termtest::WaitFor([&] { return pane.Capture().find("\u2584") != std::string::npos; }));
@@ -205,6 +207,37 @@ const LiveEnding kLiveEndings[] = {
     {"Terminated", nullptr, SIGTERM, nullptr, "143"},
     {"EventLimit", nullptr, 0, "4", "0"},
 };
+
+// A face wider than the terminal is cut at its right edge instead of wrapping, so that it redraws in place.
+TEST(ShowLiveNarrow, TheFaceIsCutToTheTerminal) {
+    if (!termtest::HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    std::string pattern = (std::filesystem::temp_directory_path() / "show-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    termtest::WriteText(dir / "script.txt", "[horzscroll(-1); animationdelay(40);]\n");
+    const std::string d = dir.string();
+    {
+        termtest::TmuxPane pane(std::string(TERMINAL_PROBE_PATH) + " " + d + "/log show " + d +
+                                    "/script.txt 6; echo done; exec sleep 600",
+                                20, 12);
+        ASSERT_TRUE(pane.Started());
+        ASSERT_TRUE(termtest::WaitFor([&] {
+            return pane.Tmux({"capture-pane", "-p"}).find("done") != std::string::npos;
+        }));
+        const std::vector<std::string> lines = termtest::SplitLines(pane.Tmux({"capture-pane", "-p"}));
+        ASSERT_GE(lines.size(), 5u);
+        // Four lines of at most 20 characters (tmux drops trailing blanks; a blank is one byte, a block
+        // three), then what came after: nothing wrapped.
+        auto cells = [](const std::string& line) {
+            return std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        };
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_LE(cells(lines[i]), 20) << "line " << i << ": " << lines[i];
+        EXPECT_EQ(lines[4], "done");
+    }
+    std::filesystem::remove_all(dir);
+}
 
 INSTANTIATE_TEST_SUITE_P(, ShowLive, ::testing::ValuesIn(kLiveEndings),
                          [](const auto& info) { return std::string(info.param.Name); });
