@@ -1,4 +1,5 @@
 #include "AnimationFixture.h"
+#include "LCDScreenTestAccess.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -118,7 +119,8 @@ TEST_P(DesignStateTest, WarnsOnlyInDesignStateAboutAScriptMarkedFaulty) {
     form.SetDesigning(c.designing);
     TLCDAnimator& previous = form.Make<TLCDAnimator>();
     screen.SetLCDAnimator(&previous);
-    screen.SetAnimationHandler(TAnimationStep::InfoPanelOffStep); // a sweep in progress
+    lcd::TLCDScreenTestAccess::SetAnimationHandler(screen,
+                                                   TAnimationStep::InfoPanelOffStep); // a sweep in progress
     animator.SetCodeErrorFound(c.codeErrorFound);
     boxes.Answers = {c.answer};
 

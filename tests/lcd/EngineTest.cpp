@@ -1,4 +1,5 @@
 #include "AnimationFixture.h"
+#include "LCDScreenTestAccess.h"
 #include "tk/Exception.h"
 
 #include <gtest/gtest.h>
@@ -324,7 +325,8 @@ TEST_F(EngineTest, ARevealSweepLeavesTheTextOfLines) {
     Show({"HELLO", "ABCDEFGHIJKLMN"});
     Script({"[infopanelon(0);]", "[]"});
     Start();
-    screen.DisplayLines().Assign({"0123456789XYZ", "abc", ""}); // as scrolling may have left it
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign(
+        {"0123456789XYZ", "abc", ""}); // as scrolling may have left it
     Ticks(11);
     EXPECT_EQ(screen.AnimationHandler(), TAnimationStep::AnimationTick);
     EXPECT_EQ(Display(), (Strings{"HELLO      YZ", "ABCDEFGHIJ ", std::string(11, ' ')}));
@@ -334,7 +336,7 @@ TEST_F(EngineTest, ACoverSweepLeavesFullCells) {
     screen.SetNoOfLines(3);
     Script({"[infopaneloff(0);]", "[]"});
     Start();
-    screen.DisplayLines().Assign({"0123456789XYZ", "0123456789X", "", "not shown"});
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign({"0123456789XYZ", "0123456789X", "", "not shown"});
     Ticks(11);
     const std::string full(10, '\xff');
     EXPECT_EQ(Display(), (Strings{full + " YZ", full + "X ", full + " ", "not shown"}));
