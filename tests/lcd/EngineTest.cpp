@@ -3,6 +3,7 @@
 #include "tk/Exception.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,20 @@ TEST_F(EngineTest, StartingWithoutAFreeTimerFails) {
     } catch (const tk::EOutOfResources& e) {
         EXPECT_STREQ(e.what(), "Not enough timers available");
     }
+    EXPECT_FALSE(screen.AnimationEnabled()) << "a timer that did not start leaves the property as it was";
+    EXPECT_FALSE(screen.AnimationTimer().Enabled());
+}
+
+TEST_F(EngineTest, ADelayTheTimerRefusesLeavesTheDelayAsItWas) {
+    screen.SetAnimationDelay(0); // an enabled timer without interval holds no timer of the service
+    screen.SetAnimationEnabled(true);
+    clock.SetCapacity(0);
+    EXPECT_THROW(screen.SetAnimationDelay(100), tk::EOutOfResources);
+    EXPECT_EQ(screen.AnimationDelay(), 0u);
+    EXPECT_EQ(screen.AnimationTimer().Interval(), 0u);
+    clock.SetCapacity(std::nullopt);
+    screen.SetAnimationDelay(100); // not taken for an unchanged value
+    EXPECT_EQ(screen.AnimationTimer().Interval(), 100u);
 }
 
 // --- Sweeps driven by the timer
