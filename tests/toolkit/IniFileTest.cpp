@@ -1,9 +1,12 @@
 #include "tk/IniFile.h"
 
+#include "FileSystemFixture.h"
 #include "tk/Exception.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +25,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
+
+using namespace testsupport;
 
 // ---------------------------------------------------------------------------------------------------------
 // The rules on text: one small fixture per quirk.
@@ -171,60 +174,11 @@ TEST(IniValueRead, IntegerAndTruthValueFollowTheToolkit) {
 // ---------------------------------------------------------------------------------------------------------
 // The file.
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void Spit(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::set<std::string> Entries(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-// Runs `body` in a forked child and returns its exit code (128 + signal when it died).
-template <typename Body> int RunInChild(Body&& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 97;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-bool BecomeNobody(uid_t uid, gid_t gid) {
-    return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
-}
-
-class IniFileTest : public testing::Test {
+class IniFileTest : public ScratchDirTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tk-ini-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::permissions(dir_, fs::perms(0755)); // reachable for the tests that drop to another user
+        ScratchDirTest::SetUp();
         file_ = (dir_ / "options.ini").string();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     // Expects the write to be refused with the path as given, and the directory to be as before.
@@ -240,7 +194,6 @@ protected:
         EXPECT_EQ(Entries(dir_), before) << path;
     }
 
-    fs::path dir_;
     std::string file_;
 };
 
@@ -377,7 +330,10 @@ TEST_F(IniFileTest, FullDiskMidWriteLeavesTheOldFileWhole) {
         try {
             tk::TIniFile(path).WriteBool("GENERAL", "MILITARY_FORMAT", false);
         } catch (const tk::EIniFileException& e) {
-            return std::string(e.what()) == "Unable to write to " + path ? 0 : 3;
+            // The box keeps the bare message; the system's reason travels beside it.
+            return std::string(e.what()) == "Unable to write to " + path && e.Reason() == std::strerror(EFBIG)
+                       ? 0
+                       : 3;
         }
         return 4;
     });
@@ -386,16 +342,52 @@ TEST_F(IniFileTest, FullDiskMidWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(Entries(dir_), std::set<std::string>{"options.ini"});
 }
 
+TEST_F(IniFileTest, DirectoryThatRefusesNewFilesGetsTheWriteInPlace) {
+    const auto nobody = Nobody();
+    if (!nobody) {
+        GTEST_SKIP() << "needs root and the user nobody to run a child as another user";
+    }
+    const fs::path sub = dir_ / "startup";
+    fs::create_directory(sub);
+    const std::string path = (sub / "options.ini").string();
+    Spit(path, "; mine\r\n[GENERAL]\r\nMILITARY_FORMAT=1\r\n");
+    fs::permissions(path, fs::perms(0666));
+    fs::permissions(sub, fs::perms(0755)); // root's: nobody may not add files
+    const ino_t inode = InodeOf(path);
+    const int code = RunInChild([&] {
+        if (!nobody->Become()) {
+            return 2;
+        }
+        tk::TIniFile(path).WriteBool("GENERAL", "MILITARY_FORMAT", false);
+        tk::TIniFile(path).WriteBool("GENERAL", "BINARY_FORMAT", true);
+        try {
+            tk::TIniFile((sub / "other.ini").string()).WriteBool("GENERAL", "A", true);
+        } catch (const tk::EIniFileException& e) {
+            return e.Reason() == std::strerror(EACCES) ? 0 : 3;
+        }
+        return 4;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Slurp(path), "; mine\n[GENERAL]\nMILITARY_FORMAT=0\nBINARY_FORMAT=1\n");
+    EXPECT_EQ(InodeOf(path), inode);
+    EXPECT_EQ(Entries(sub), std::set<std::string>{"options.ini"});
+}
+
+TEST_F(IniFileTest, HardLinkedFileKeepsItsLinks) {
+    Spit(file_, "[GENERAL]\nA=1\n");
+    fs::create_hard_link(file_, dir_ / "backup.ini");
+    tk::TIniFile(file_).WriteBool("GENERAL", "A", false);
+    EXPECT_EQ(Slurp(dir_ / "backup.ini"), "[GENERAL]\nA=0\n");
+    EXPECT_EQ(fs::hard_link_count(file_), 2u);
+}
+
 TEST_F(IniFileTest, WithoutPermissionWritesAreRefusedAndNothingIsLost) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to run a child as another user";
+    const auto nobody = Nobody();
+    if (!nobody) {
+        GTEST_SKIP() << "needs root and the user nobody to run a child as another user";
     }
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr) {
-        GTEST_SKIP() << "no user nobody";
-    }
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
+    const uid_t uid = nobody->Uid;
+    const gid_t gid = nobody->Gid;
 
     // (directory mode, file mode or none, file owned by nobody): each refuses nobody's write.
     const struct {
@@ -405,7 +397,6 @@ TEST_F(IniFileTest, WithoutPermissionWritesAreRefusedAndNothingIsLost) {
         bool nobodyOwnsFile;
     } cases[] = {
         {"directory not writable, no file", 0755, -1, false},
-        {"directory not writable, file writable", 0755, 0666, false},
         {"file unreadable in writable directory", 0777, 0600, false},
         {"file read-only in writable directory", 0777, 0444, true},
     };
@@ -423,7 +414,7 @@ TEST_F(IniFileTest, WithoutPermissionWritesAreRefusedAndNothingIsLost) {
         }
         fs::permissions(sub, fs::perms(c.dirMode));
         const int code = RunInChild([&] {
-            if (!BecomeNobody(uid, gid)) {
+            if (!nobody->Become()) {
                 return 2;
             }
             // The reads do not fail, whatever the write does.

@@ -1,12 +1,15 @@
 #include "tk/IniFile.h"
 
+#include "UniqueFd.h"
+#include "tk/AsciiText.h"
 #include "tk/Conversions.h"
 #include "tk/Exception.h"
+#include "tk/FileWrite.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,31 +23,9 @@ namespace {
 // ---------------------------------------------------------------------------------------------------------
 // Text rules
 
-constexpr std::string_view kBlanks = " \t";
-
+// Names and values lose the spaces and tabs around them; other control bytes belong to them.
 std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return TrimSpacesAndTabs(s);
 }
 
 std::string_view Unquote(std::string_view value) {
@@ -103,14 +84,14 @@ Location Find(std::string_view text, std::string_view section, std::string_view 
             if (inSection) {
                 break; // only the first section of that name counts
             }
-            if (EqualNoCase(line.name, section)) {
+            if (EqualsNoCase(line.name, section)) {
                 at.sectionFound = true;
                 at.insertAt = end + 1;
                 inSection = true;
             }
         } else if (line.kind == LineKind::Key && inSection) {
             at.insertAt = end + 1;
-            if (EqualNoCase(line.name, key)) {
+            if (EqualsNoCase(line.name, key)) {
                 at.keyFound = true;
                 at.keyBegin = begin;
                 at.keyEnd = end;
@@ -130,37 +111,13 @@ bool HasLineBreak(std::string_view s) {
 // ---------------------------------------------------------------------------------------------------------
 // File access
 
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { Close(); }
-
-    int Get() const { return fd_; }
-    void Reset(int fd) {
-        Close();
-        fd_ = fd;
-    }
-    bool Valid() const { return fd_ >= 0; }
-    // Closes now and tells whether the close went well (it can report a late write error).
-    bool Close() {
-        if (fd_ < 0) {
-            return true;
-        }
-        const bool ok = ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-private:
-    int fd_;
-};
-
-// The whole content of a regular file of at most `limit` bytes; nullopt for anything else.
-std::optional<std::string> ReadRegularFile(int fd, struct stat& info, std::size_t limit) {
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<std::uintmax_t>(info.st_size) > limit) {
+// The whole content of a regular file of at most `limit` bytes; nullopt for anything else, with errno set.
+std::optional<std::string> ReadRegularFile(int fd, std::size_t limit) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    if (!S_ISREG(info.st_mode) || info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > limit) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EFBIG : EINVAL;
         return std::nullopt;
     }
     std::string content;
@@ -169,166 +126,63 @@ std::optional<std::string> ReadRegularFile(int fd, struct stat& info, std::size_
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR) {
+            if (errno == EINTR)
                 continue;
-            }
             return std::nullopt;
         }
-        if (got == 0) {
+        if (got == 0)
             return content;
-        }
         content.append(buffer, static_cast<std::size_t>(got));
         if (content.size() > limit) { // grew while we read it
+            errno = EFBIG;
             return std::nullopt;
         }
     }
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t put = ::write(fd, data.data(), data.size());
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
+[[noreturn]] void Refuse(const std::string& path, std::string reason = {}) {
+    throw EIniFileException("Unable to write to " + path, std::move(reason));
 }
 
-// A temporary file in the target's directory, removed again unless it was renamed into place.
-class TempFile {
-public:
-    TempFile(int dirFd, std::string_view baseName) : dirFd_(dirFd) {
-        // Named after the target (shortened to stay below NAME_MAX) so a leftover after a crash is
-        // recognisable.
-        const std::string stem = "." + std::string(baseName.substr(0, 200)) + ".";
-        static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        std::random_device random;
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = stem;
-            for (int i = 0; i < 8; ++i) {
-                name += kChars[pick(random)];
-            }
-            // 0666 lets the umask decide the mode of a new file, as for any file the user creates.
-            const int fd = ::openat(dirFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                fd_.Reset(fd);
-                name_ = std::move(name);
-                return;
-            }
-            if (errno != EEXIST) {
-                return;
-            }
-        }
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() {
-        fd_.Close();
-        if (!name_.empty()) {
-            ::unlinkat(dirFd_, name_.c_str(), 0);
-        }
-    }
-
-    bool Valid() const { return fd_.Valid(); }
-    int Fd() const { return fd_.Get(); }
-    bool Close() { return fd_.Close(); }
-    bool RenameTo(std::string_view baseName) {
-        if (::renameat(dirFd_, name_.c_str(), dirFd_, std::string(baseName).c_str()) != 0) {
-            return false;
-        }
-        name_.clear();
-        return true;
-    }
-
-private:
-    int dirFd_;
-    UniqueFd fd_;
-    std::string name_;
-};
-
-[[noreturn]] void Refuse(const std::string& path) {
-    throw EIniFileException("Unable to write to " + path);
+[[noreturn]] void RefuseWithErrno(const std::string& path) {
+    Refuse(path, std::strerror(errno));
 }
 
-// Reads the file, applies `change` and puts the result in place atomically, all under the directory lock.
+// Reads the file, applies `change` and writes the result whole, all under the directory lock.
 template <typename Change> void ReplaceFile(const std::string& path, Change&& change) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path target(path);
-    // Write through a symbolic link rather than replace the link with a plain file.
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        target = fs::canonical(target, error);
-        if (error) {
-            Refuse(path);
-        }
-    }
-    const std::string baseName = target.filename().string();
-    if (baseName.empty() || baseName == "." || baseName == "..") {
-        Refuse(path);
-    }
-    const fs::path parent = target.parent_path();
+    // The lock belongs to the directory of the file that is replaced, so that writers through a link and
+    // writers of the file itself exclude each other.
+    const std::string target = ResolveWriteTarget(path);
+    const std::filesystem::path parent = std::filesystem::path(target).parent_path();
     const std::string dirName = parent.empty() ? std::string(".") : parent.string();
-
     const UniqueFd dir(::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.Valid()) {
-        Refuse(path); // a missing directory is not created
-    }
+    if (!dir.Valid())
+        RefuseWithErrno(path); // a missing directory is not created
     // Serialises read-modify-write cycles of all our writers in this directory, so none loses another's
     // key. Where the file system offers no locks (some network mounts) the write still goes ahead: the
-    // rename keeps the file whole, only a simultaneous change of another key could be lost.
+    // file stays whole, only a simultaneous change of another key could be lost.
     while (::flock(dir.Get(), LOCK_EX) != 0 && errno == EINTR) {
     }
 
     IniDocument document;
-    struct stat existing {};
-    bool exists = false;
     {
-        const UniqueFd old(::openat(dir.Get(), baseName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        const UniqueFd old(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (old.Valid()) {
-            // Replacing the file by rename needs only the directory's permission; a file the user made
-            // read-only stays as it is, as an in-place write would.
-            if (::faccessat(dir.Get(), baseName.c_str(), W_OK, AT_EACCESS) != 0) {
-                Refuse(path);
-            }
             // A file we cannot read whole is refused, never replaced by a file holding only the new key.
-            const auto content = ReadRegularFile(old.Get(), existing, TIniFile::kMaxFileSize);
-            if (!content) {
-                Refuse(path);
-            }
+            const auto content = ReadRegularFile(old.Get(), TIniFile::kMaxFileSize);
+            if (!content)
+                RefuseWithErrno(path);
             document = IniDocument::Parse(*content);
-            exists = true;
         } else if (errno != ENOENT) {
-            Refuse(path);
+            RefuseWithErrno(path);
         }
     }
 
     change(document); // a name or value the file cannot hold throws, and the caller refuses the write
 
-    TempFile temp(dir.Get(), baseName);
-    if (!temp.Valid() || !WriteAll(temp.Fd(), document.Text())) {
-        Refuse(path);
-    }
-    if (exists) {
-        if (::fchmod(temp.Fd(), existing.st_mode & 07777) != 0) {
-            Refuse(path);
-        }
-        // Keep a foreign owner where we may (only a privileged writer can); failing that is no refusal.
-        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
-            if (::fchown(temp.Fd(), existing.st_uid, existing.st_gid) != 0) {
-                errno = 0;
-            }
-        }
-    }
-    if (::fsync(temp.Fd()) != 0 || !temp.Close() || !temp.RenameTo(baseName)) {
-        Refuse(path);
-    }
-    // Make the rename itself durable; the new file is already in place, so a failure here changes nothing.
-    ::fsync(dir.Get());
+    TFileWriter writer(target);
+    writer.Write(document.Text());
+    writer.Commit();
 }
 
 template <typename Change> void UpdateFile(const std::string& path, Change&& change) {
@@ -336,6 +190,8 @@ template <typename Change> void UpdateFile(const std::string& path, Change&& cha
         ReplaceFile(path, std::forward<Change>(change));
     } catch (const EIniFileException&) {
         throw;
+    } catch (const EFileWriteError& e) {
+        Refuse(path, e.Reason());
     } catch (const std::exception&) { // unstorable name or value, out of memory, no randomness, ...
         Refuse(path);
     }
@@ -447,8 +303,7 @@ IniDocument TIniFile::Load() const {
     if (!fd.Valid()) {
         return {};
     }
-    struct stat info {};
-    const auto content = ReadRegularFile(fd.Get(), info, kMaxFileSize);
+    const auto content = ReadRegularFile(fd.Get(), kMaxFileSize);
     return content ? IniDocument::Parse(*content) : IniDocument{};
 }
 

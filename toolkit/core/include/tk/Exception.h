@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tk {
 
@@ -21,7 +23,14 @@ public:
 // A refused write of an INI file ("Unable to write to %s").
 class EIniFileException : public Exception {
 public:
-    using Exception::Exception;
+    explicit EIniFileException(const std::string& message, std::string reason = {})
+        : Exception(message), reason_(std::make_shared<const std::string>(std::move(reason))) {}
+
+    // The system's reason for the refusal ("Permission denied"); empty when it gave none.
+    const std::string& Reason() const noexcept { return *reason_; }
+
+private:
+    std::shared_ptr<const std::string> reason_; // shared: copying an exception must not throw
 };
 
 // A timer that the timer service cannot start ("Not enough timers available").
