@@ -422,8 +422,12 @@ private:
             Fail(line.Number, "expected 'Name = Value' or 'end', found " + Quoted(s));
         item.Name = std::string(s.substr(0, name));
         std::string_view rest = TrimBlanks(s.substr(name));
-        if (rest.empty() || rest.front() != '=')
+        if (rest.empty() || rest.front() != '=') {
+            // A description holds one object; a second header inside it is a child object we cannot make.
+            if (EqualsNoCase(item.Name, "object") && !rest.empty())
+                Fail(line.Number, "nested objects are not supported");
             Fail(line.Number, "expected '=' after " + Quoted(item.Name));
+        }
         rest = TrimBlanks(rest.substr(1));
         if (rest.empty())
             Fail(line.Number, "the value of " + Quoted(item.Name) + " is missing");
@@ -521,7 +525,7 @@ void ApplyFormDescription(const TFormDescription& form, const TPropertyTable& ta
         try {
             value = ParseValue(*p, item.Value);
         } catch (const EPropertyValueError& e) {
-            throw EFormError(file, item.Line, e.what());
+            throw EFormError(file, item.Line, e.Message());
         }
         Store(*p, object, std::move(value));
     }
