@@ -181,8 +181,10 @@ protected:
         file_ = (dir_ / "options.ini").string();
     }
 
-    // Expects the write to be refused with the path as given, and the directory to be as before.
-    void ExpectRefused(const std::string& path, const std::function<void(tk::TIniFile&)>& write) {
+    // Expects the write to be refused with the path as given and the reason, and the directory to be as
+    // before.
+    void ExpectRefused(const std::string& path, const std::function<void(tk::TIniFile&)>& write,
+                       const std::string& reason) {
         const auto before = Entries(dir_);
         try {
             tk::TIniFile ini(path);
@@ -190,6 +192,7 @@ protected:
             ADD_FAILURE() << "write to " << path << " was not refused";
         } catch (const tk::EIniFileException& e) {
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+            EXPECT_EQ(e.Reason(), reason) << path;
         }
         EXPECT_EQ(Entries(dir_), before) << path;
     }
@@ -236,15 +239,9 @@ TEST_F(IniFileTest, ReadsNeverFail) {
     Spit(dir_ / "nosection.ini", "MILITARY_FORMAT=1\n");
     fs::create_directory(dir_ / "dir.ini");
     ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0644), 0);
-    {
-        std::ofstream huge(dir_ / "huge.ini", std::ios::binary);
-        huge << "[GENERAL]\nMILITARY_FORMAT=1\n";
-    }
-    fs::resize_file(dir_ / "huge.ini", tk::TIniFile::kMaxFileSize + 1); // sparse, costs no disk
 
-    for (const char* name :
-         {"missing.ini", "empty.ini", "garbage.ini", "nosection.ini", "dir.ini", "fifo.ini", "huge.ini",
-          "missing-dir/options.ini", "empty.ini/below-a-file.ini"}) {
+    for (const char* name : {"missing.ini", "empty.ini", "garbage.ini", "nosection.ini", "dir.ini",
+                             "fifo.ini", "missing-dir/options.ini", "empty.ini/below-a-file.ini"}) {
         const tk::TIniFile ini((dir_ / name).string());
         EXPECT_TRUE(ini.ReadBool("GENERAL", "MILITARY_FORMAT", true)) << name;
         EXPECT_FALSE(ini.ReadBool("GENERAL", "MILITARY_FORMAT", false)) << name;
@@ -267,25 +264,79 @@ TEST_F(IniFileTest, RefusedWritesNameThePathAsGivenAndLeaveNothingBehind) {
     Spit(dir_ / "plain", "x");
     fs::create_directory(dir_ / "dir.ini");
     ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0644), 0);
-    Spit(dir_ / "huge.ini", "[GENERAL]\n");
-    fs::resize_file(dir_ / "huge.ini", tk::TIniFile::kMaxFileSize + 1);
+    fs::create_symlink("nowhere/options.ini", dir_ / "dangling.ini");
     const std::string d = dir_.string();
 
     const auto writeBool = [](tk::TIniFile& ini) {
         ini.WriteBool("GENERAL", "MILITARY_FORMAT", true);
     };
-    for (const std::string& path :
-         {d + "/missing-dir/options.ini", d + "/plain/options.ini", d + "/dir.ini", d + "/options.ini/",
-          d + "//missing-dir//options.ini", d + "/fifo.ini", d + "/huge.ini"}) {
-        ExpectRefused(path, writeBool);
+    // The box shows the bare message; the reason goes beside it for standard error.
+    const std::pair<std::string, std::string> refusals[] = {
+        {d + "/missing-dir/options.ini", std::strerror(ENOENT)},
+        {d + "/plain/options.ini", std::strerror(ENOTDIR)},
+        {d + "/dir.ini", std::strerror(EISDIR)},
+        {d + "/options.ini/", std::strerror(ENOENT)},
+        {d + "//missing-dir//options.ini", std::strerror(ENOENT)},
+        {d + "/fifo.ini", "not a regular file"},
+        {d + "/dangling.ini", std::strerror(ENOENT)},
+    };
+    for (const auto& [path, reason] : refusals) {
+        ExpectRefused(path, writeBool, reason);
     }
     EXPECT_EQ(Slurp(dir_ / "plain"), "x");
-    EXPECT_EQ(fs::file_size(dir_ / "huge.ini"), tk::TIniFile::kMaxFileSize + 1);
 
     Spit(file_, "[GENERAL]\nA=1\n");
-    ExpectRefused(file_, [](tk::TIniFile& ini) { ini.WriteString("GENERAL", "A", "1\n[X]\nB=2"); });
-    ExpectRefused(file_, [](tk::TIniFile& ini) { ini.WriteString("GENERAL", "", "1"); });
+    ExpectRefused(
+        file_, [](tk::TIniFile& ini) { ini.WriteString("GENERAL", "A", "1\n[X]\nB=2"); }, "");
+    ExpectRefused(
+        file_, [](tk::TIniFile& ini) { ini.WriteString("GENERAL", "", "1"); }, "");
     EXPECT_EQ(Slurp(file_), "[GENERAL]\nA=1\n");
+}
+
+// A settings file far beyond any sensible size: its first lines set every key, and nothing of the rest
+// may be lost when a key changes.
+TEST_F(IniFileTest, HugeFileIsReadFromItsStartAndWrittenWhole) {
+    const std::string head = "[GENERAL]\r\nMILITARY_FORMAT=1\r\nBINARY_FORMAT=0\r\nALWAYS_ON_TOP=1\r\n"
+                             "NUMERIC_TIME=1\r\n[OTHER]\r\n";
+    const std::string tail = "\n[TAIL]\r\nLAST=1\r\n";
+    constexpr std::uintmax_t kSize = 50'000'000;
+    Spit(file_, head);
+    fs::resize_file(file_, kSize - tail.size()); // sparse: a long run of NUL bytes, costs no disk
+    std::ofstream(file_, std::ios::binary | std::ios::app) << tail;
+    ASSERT_EQ(fs::file_size(file_), kSize);
+
+    tk::TIniFile ini(file_);
+    EXPECT_TRUE(ini.ReadBool("GENERAL", "MILITARY_FORMAT", false));
+    EXPECT_FALSE(ini.ReadBool("GENERAL", "BINARY_FORMAT", true));
+    EXPECT_TRUE(ini.ReadBool("GENERAL", "ALWAYS_ON_TOP", false));
+    EXPECT_TRUE(ini.ReadBool("GENERAL", "NUMERIC_TIME", false));
+    EXPECT_EQ(ini.ReadString("TAIL", "LAST", "missing"), "1");
+
+    ini.WriteBool("GENERAL", "BINARY_FORMAT", true);
+    ini.WriteBool("GENERAL", "NEW_KEY", true);
+    // Only the line ends (CRLF read, LF written) and the two keys differ.
+    const std::string newHead = "[GENERAL]\nMILITARY_FORMAT=1\nBINARY_FORMAT=1\nALWAYS_ON_TOP=1\n"
+                                "NUMERIC_TIME=1\nNEW_KEY=1\n[OTHER]\n";
+    const std::string newTail = "\n[TAIL]\nLAST=1\n";
+    const std::uintmax_t zeros = kSize - tail.size() - head.size();
+    ASSERT_EQ(fs::file_size(file_), newHead.size() + zeros + newTail.size());
+    const std::string text = Slurp(file_);
+    EXPECT_EQ(text.substr(0, newHead.size()), newHead);
+    EXPECT_EQ(text.find_first_not_of('\0', newHead.size()), newHead.size() + zeros);
+    EXPECT_EQ(text.substr(text.size() - newTail.size()), newTail);
+    EXPECT_EQ(Entries(dir_), std::set<std::string>{"options.ini"});
+}
+
+TEST_F(IniFileTest, LineTooLongToHoldStillCountsAndIsCopiedWhole) {
+    const std::string longValue(tk::TIniFile::kMaxLineLength + 10, 'x');
+    const std::string longName(tk::TIniFile::kMaxLineLength + 10, 'n');
+    const std::string text = "[S]\nLONG=" + longValue + "\nK=1\n" + longName + "=1\n; after\n";
+    Spit(file_, text);
+    tk::TIniFile ini(file_);
+    EXPECT_EQ(ini.ReadString("S", "K", "missing"), "1") << "lines after a long one are read";
+    EXPECT_EQ(ini.ReadString("S", "LONG", "missing"), "missing") << "a value that does not fit";
+    ini.WriteString("S", "NEW", "2"); // goes after the last key line, the long-named one
+    EXPECT_EQ(Slurp(file_), "[S]\nLONG=" + longValue + "\nK=1\n" + longName + "=1\nNEW=2\n; after\n");
 }
 
 TEST_F(IniFileTest, DoubleSeparatorPathWorks) {
