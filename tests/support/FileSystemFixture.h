@@ -4,6 +4,9 @@
 // A scratch directory per test, the small file helpers that go with it, and forked children for what a
 // test must see from another process or another user.
 
+#include "tk/FileWrite.h"
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +82,48 @@ inline std::optional<OtherUser> Nobody() {
         return std::nullopt;
     return OtherUser{nobody->pw_uid, nobody->pw_gid};
 }
+
+// A writer of `path` in a child process that stops in the middle of its write and waits there, holding its
+// temporary file, until it is killed: a running writer, and after Kill() one that died mid-write.
+class ChildWriter {
+public:
+    explicit ChildWriter(const std::string& path) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            tk::TFileWriter writer(path);
+            writer.Write(std::string_view("half of a change"));
+            (void)!::write(ready[1], "x", 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        started_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ChildWriter(const ChildWriter&) = delete;
+    ChildWriter& operator=(const ChildWriter&) = delete;
+    ~ChildWriter() { Kill(); }
+
+    // Whether the child is in the middle of its write.
+    bool Started() const { return started_; }
+    pid_t Pid() const { return pid_; }
+    void Kill() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool started_ = false;
+};
 
 // A fresh directory for each test, reachable by the other user, removed afterwards.
 class ScratchDirTest : public testing::Test {

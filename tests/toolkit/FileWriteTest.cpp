@@ -202,32 +202,16 @@ TEST_F(FileWriteTest, DirectoryThatRefusesNewFilesGetsTheWriteInPlace) {
 TEST_F(FileWriteTest, StaleTemporaryFilesGoOnlyWhenTheirWriterIsGone) {
     const std::string target = Path("options.ini");
     Spit(target, "old");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(ready[0]);
-        tk::TFileWriter writer(target);
-        writer.Write(std::string_view("half of a change"));
-        (void)!::write(ready[1], "x", 1);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
+    ChildWriter writer(target);
+    ASSERT_TRUE(writer.Started());
     const auto held = TempFiles("options.ini");
     ASSERT_EQ(held.size(), 1u);
-    EXPECT_TRUE(held.begin()->starts_with(".options.ini." + std::to_string(child) + "-"));
+    EXPECT_TRUE(held.begin()->starts_with(".options.ini." + std::to_string(writer.Pid()) + "-"));
 
     WriteFileWhole(target, "while it runs");
     EXPECT_EQ(TempFiles("options.ini"), held) << "a running writer's file is spared";
 
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    writer.Kill();
     EXPECT_EQ(TempFiles("options.ini"), held) << "the killed writer left its file";
     WriteFileWhole(target, "after");
     EXPECT_TRUE(TempFiles("options.ini").empty());
