@@ -73,12 +73,10 @@ public:
 
     virtual void Paint() {}
 
-    // Asks the host for a repaint. Without a host the request is only recorded.
+    // Asks the host for a repaint; without a host nothing happens.
     void Invalidate();
     // Tells the host that the surface holds a new picture, drawn by a direct call of Paint.
     void SurfaceChanged();
-    bool RepaintRequested() const { return repaintRequested_; }
-    void ClearRepaintRequest() { repaintRequested_ = false; }
 
     void SetHost(ControlHost* host) { host_ = host; }
     ControlHost* Host() const { return host_; }
@@ -104,7 +102,6 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     bool showHint_ = false;
-    bool repaintRequested_ = false;
     std::string hint_;
     TBitmap surface_;
     ControlHost* host_ = nullptr;
