@@ -1,3 +1,5 @@
+#include "LCDScreenTestAccess.h"
+#include "TestServices.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
@@ -12,13 +14,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class DisplayLinesTest : public ::testing::Test {
-protected:
-    tk::VirtualTimerService timers;
-    tk::ScopedTimerService timerScope{timers};
-    tk::RecordingMessageService messages;
-    tk::ScopedMessageService messageScope{messages};
-};
+class DisplayLinesTest : public testsupport::ServicesTest {};
 
 // Counts every paint, whoever asks for it.
 class CountingScreen : public TLCDScreen {
@@ -142,7 +138,7 @@ TEST_F(DisplayLinesTest, ClearAndAddRepaintTwiceClearingAnEmptyListNever) {
 TEST_F(DisplayLinesTest, AssigningTheSameLinesRebuildsAndRepaints) {
     CountingScreen screen;
     screen.Lines().Add("AB");
-    screen.DisplayLines().Put(0, "edited by the animation");
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Put(0, "edited by the animation");
     screen.Paints = 0;
     screen.SetLines(tk::TStringList(Strings{"AB"}));
     EXPECT_EQ(screen.Paints, 1);

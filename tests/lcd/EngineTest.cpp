@@ -1,7 +1,10 @@
 #include "AnimationFixture.h"
+#include "CaseNames.h"
+#include "LCDScreenTestAccess.h"
 #include "tk/Exception.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,8 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Arguments, GotoLineTest,
                          ::testing::Values(GotoCase{3, {"line 3"}, 4}, GotoCase{0, {"line 0"}, 1},
                                            GotoCase{-1, {"line 65535"}, 0}, GotoCase{5, {"line 5", "end"}, 0},
                                            GotoCase{6, {"line 6"}, 5}, GotoCase{9, {"line 6"}, 5},
-                                           GotoCase{100000, {"line 6"}, 5},
-                                           GotoCase{-2, {"line 65534"}, -1}));
+                                           GotoCase{100000, {"line 6"}, 5}, GotoCase{-2, {"line 65534"}, -1}),
+                         [](const ::testing::TestParamInfo<GotoCase>& info) {
+                             return testsupport::CaseName("argument", info.param.argument);
+                         });
 
 TEST_F(EngineTest, AJumpBackOnTheLastLineRepeatsWithoutEnding) {
     Script({"[]", "[gotoline(-1);]"});
@@ -112,7 +117,10 @@ TEST_P(NoLineTest, APositionThatNamesNoLineRunsAsAnEmptyLine) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, NoLineTest,
                          ::testing::Values(NoLineCase{-2, "line 65534", -1}, NoLineCase{-1, "line 65535", 0},
-                                           NoLineCase{3, "line 3", 2}));
+                                           NoLineCase{3, "line 3", 2}),
+                         [](const ::testing::TestParamInfo<NoLineCase>& info) {
+                             return testsupport::CaseName("position", info.param.position);
+                         });
 
 TEST_F(EngineTest, TheEndOfAScriptStopsAndRewindsBeforeOnEndCode) {
     Script({"[]", "[]"});
@@ -273,6 +281,20 @@ TEST_F(EngineTest, StartingWithoutAFreeTimerFails) {
     } catch (const tk::EOutOfResources& e) {
         EXPECT_STREQ(e.what(), "Not enough timers available");
     }
+    EXPECT_FALSE(screen.AnimationEnabled()) << "a timer that did not start leaves the property as it was";
+    EXPECT_FALSE(screen.AnimationTimer().Enabled());
+}
+
+TEST_F(EngineTest, ADelayTheTimerRefusesLeavesTheDelayAsItWas) {
+    screen.SetAnimationDelay(0); // an enabled timer without interval holds no timer of the service
+    screen.SetAnimationEnabled(true);
+    clock.SetCapacity(0);
+    EXPECT_THROW(screen.SetAnimationDelay(100), tk::EOutOfResources);
+    EXPECT_EQ(screen.AnimationDelay(), 0u);
+    EXPECT_EQ(screen.AnimationTimer().Interval(), 0u);
+    clock.SetCapacity(std::nullopt);
+    screen.SetAnimationDelay(100); // not taken for an unchanged value
+    EXPECT_EQ(screen.AnimationTimer().Interval(), 100u);
 }
 
 // --- Sweeps driven by the timer
@@ -317,14 +339,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 10},
                       SweepCase{"[infopaneloff(0);]", 1, TAnimationStep::InfoPanelOffStep, 2},
                       SweepCase{"[infopanelon(0);]", 254, TAnimationStep::InfoPanelOnStep, 255},
-                      SweepCase{"[infopanelon(0);]", 255, TAnimationStep::InfoPanelOnStep, 256}));
+                      SweepCase{"[infopanelon(0);]", 255, TAnimationStep::InfoPanelOnStep, 256}),
+    [](const ::testing::TestParamInfo<SweepCase>& info) {
+        return testsupport::CaseName(info.param.line, "on", static_cast<int>(info.param.chars), "chars");
+    });
 
 TEST_F(EngineTest, ARevealSweepLeavesTheTextOfLines) {
     screen.SetNoOfLines(3);
     Show({"HELLO", "ABCDEFGHIJKLMN"});
     Script({"[infopanelon(0);]", "[]"});
     Start();
-    screen.DisplayLines().Assign({"0123456789XYZ", "abc", ""}); // as scrolling may have left it
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign(
+        {"0123456789XYZ", "abc", ""}); // as scrolling may have left it
     Ticks(11);
     EXPECT_EQ(screen.AnimationHandler(), TAnimationStep::AnimationTick);
     EXPECT_EQ(Display(), (Strings{"HELLO      YZ", "ABCDEFGHIJ ", std::string(11, ' ')}));
@@ -334,7 +360,7 @@ TEST_F(EngineTest, ACoverSweepLeavesFullCells) {
     screen.SetNoOfLines(3);
     Script({"[infopaneloff(0);]", "[]"});
     Start();
-    screen.DisplayLines().Assign({"0123456789XYZ", "0123456789X", "", "not shown"});
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign({"0123456789XYZ", "0123456789X", "", "not shown"});
     Ticks(11);
     const std::string full(10, '\xff');
     EXPECT_EQ(Display(), (Strings{full + " YZ", full + "X ", full + " ", "not shown"}));

@@ -1,6 +1,8 @@
 #include "lcd/LCDScreen.h"
 
 #include "AnimationFixture.h"
+#include "LCDScreenTestAccess.h"
+#include "TestServices.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,12 +14,10 @@ namespace {
 using lcd::TLCDScreen;
 using lcdtest::CountingScreen;
 
-class LCDScreenModel : public ::testing::Test {
+class LCDScreenModel : public testsupport::ServicesTest {
 protected:
-    tk::VirtualTimerService clock;
-    tk::ScopedTimerService timers{clock};
-    tk::RecordingMessageService boxes;
-    tk::ScopedMessageService messages{boxes};
+    tk::VirtualTimerService& clock = timers;
+    tk::RecordingMessageService& boxes = messages;
     CountingScreen screen;
 };
 
@@ -171,7 +171,7 @@ TEST_F(LCDScreenModel, NamedPixelSizesOwnTheDotSizeSoCustomWritesAreIgnoredWitho
 
 TEST_F(LCDScreenModel, CountsWrittenWhileAnimatingRestoreTheDisplayLinesFromLines) {
     screen.Lines().Assign(std::vector<std::string>{"ABCDEFGHIJ"});
-    screen.HorzScroll(-2);
+    lcd::TLCDScreenTestAccess::HorzScroll(screen, -2);
     ASSERT_EQ(screen.DisplayLines()[0], "CDEFGHIJAB");
     screen.SetNoOfChars(12); // no animation: the scrolled text stays
     EXPECT_EQ(screen.DisplayLines()[0], "CDEFGHIJAB");

@@ -86,7 +86,7 @@ TEST(Lint, ACleanScriptPrintsNothing) {
     EXPECT_EQ(out.str(), "");
 }
 
-// Runs one line of the script the way the timer does and returns the error it raises, if any.
+// Runs one line of the script as play does, through a timer event, and returns the error it raises, if any.
 class EngineRun {
 public:
     explicit EngineRun(const std::vector<std::string>& script) {
@@ -95,8 +95,11 @@ public:
     }
     std::optional<std::string> ErrorOf(std::size_t line) {
         animator.SetCurrentLine(static_cast<std::int16_t>(line));
+        // The end of a script that does not repeat stops the timer; each line starts it afresh.
+        screen.SetAnimationEnabled(false);
+        screen.SetAnimationEnabled(true);
         try {
-            screen.AnimationTick(screen.AnimationTimer());
+            EXPECT_TRUE(timers.DeliverNext());
         } catch (const std::exception& e) {
             return std::string(e.what());
         }

@@ -81,7 +81,10 @@ TEST_F(ShowFramesTest, FramesReadBackAsTheFaceAfterEachEvent) {
     const auto frames = Frames(out.str());
     ASSERT_EQ(frames.size(), 4u) << out.str();
 
-    // The same script stepped by hand on a second control, read through the dot helpers.
+    // The same script stepped event by event on a second control with a clock of its own, read through the
+    // dot helpers.
+    tk::VirtualTimerService referenceClock;
+    tk::ScopedTimerService referenceScope{referenceClock};
     tk::TComponent referenceForm;
     auto& reference = referenceForm.Make<lcd::TLCDScreen>();
     SetUp(reference);
@@ -89,9 +92,11 @@ TEST_F(ShowFramesTest, FramesReadBackAsTheFaceAfterEachEvent) {
     auto& animator = referenceForm.Make<lcd::TLCDAnimator>();
     animator.SetCode(tk::TStringList(script));
     reference.SetLCDAnimator(&animator);
+    reference.SetAnimationEnabled(true);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (i > 0)
-            reference.AnimationTick(reference.AnimationTimer());
+        if (i > 0) {
+            ASSERT_TRUE(referenceClock.DeliverNext());
+        }
         EXPECT_EQ(DotsOfFrame(frames[i], reference), kelvor::test::FaceDots(reference)) << "frame " << i;
     }
     // The scroll shows: "AB " moved one cell to the left is "B A".
