@@ -32,9 +32,14 @@ TEST_F(MainWindowTest, WindowAsStored) {
     EXPECT_EQ(form.PopupMenu(), &form.PopupMenu1);
     EXPECT_TRUE(form.Showing());
 
+    // The offscreen platform frames its windows with a few pixels: the frame is centred, not the client's
+    // corner put where the frame's should be.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(window.pos(),
-              QPoint(screen.x() + (screen.width() - 303) / 2, screen.y() + (screen.height() - 53) / 2));
+    const QRect frame = window.frameGeometry();
+    ASSERT_GT(frame.height(), 53);
+    EXPECT_EQ(frame.topLeft(), QPoint(screen.x() + (screen.width() - frame.width()) / 2,
+                                      screen.y() + (screen.height() - frame.height()) / 2));
+    EXPECT_EQ(window.geometry().size(), QSize(303, 53));
 }
 
 TEST_F(MainWindowTest, ComponentsInDeclarationOrder) {
@@ -286,6 +291,34 @@ TEST(LabelReadingTest, RightToLeftOnlyUnderARightToLeftLocale) {
             << name.toStdString();
         EXPECT_EQ(label.Caption(), "01:05:09 PM");
     }
+}
+
+} // namespace
+} // namespace kelvor::test
+
+namespace kelvor::test {
+namespace {
+
+// A window manager's frame, of whatever margins, is centred together with the client area: the client then
+// sits off the middle by half the difference of opposite margins only.
+TEST(WindowCentringTest, TheFrameIsCentredWithTheClientArea) {
+    const QRect screen(0, 0, 1024, 768);
+    const QSize client(303, 53);
+    const QMargins frames[] = {{0, 0, 0, 0}, {1, 20, 1, 1}, {4, 24, 4, 4}, {0, 10, 0, 0}};
+    for (const QMargins& frame : frames) {
+        const QSize outer = client.grownBy(frame);
+        const QPoint at = tkqt::CentredPosition(screen, outer);
+        const QRect placed(at, outer);
+        EXPECT_LE(std::abs(placed.center().x() - screen.center().x()), 1);
+        EXPECT_LE(std::abs(placed.center().y() - screen.center().y()), 1);
+        const QRect clientArea = placed.marginsRemoved(frame);
+        EXPECT_EQ(clientArea.size(), client);
+        EXPECT_LE(
+            std::abs(2 * (clientArea.center().y() - screen.center().y()) - (frame.top() - frame.bottom())), 2)
+            << frame.top();
+    }
+    // Off the screen's origin, in its available area.
+    EXPECT_EQ(tkqt::CentredPosition(QRect(100, 30, 800, 600), QSize(305, 74)), QPoint(100 + 247, 30 + 263));
 }
 
 } // namespace

@@ -34,6 +34,15 @@ protected:
         Guard([this] { form_.Closed(); });
     }
 
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        // The window manager's frame shows only after the window is mapped: centre again, frame included,
+        // as soon as its size is known.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            form_.FrameKnown();
+        return handled;
+    }
+
     void contextMenuEvent(QContextMenuEvent* event) override {
         event->accept();
         const QPoint at = event->globalPos();
@@ -123,10 +132,12 @@ void TForm::UpdateWindowFlags() {
 }
 
 void TForm::SetLeft(int value) {
+    centrePending_ = false;
     window_->move(value, window_->y());
 }
 
 void TForm::SetTop(int value) {
+    centrePending_ = false;
     window_->move(window_->x(), value);
 }
 
@@ -195,13 +206,31 @@ void TForm::PlaceFirstTime() {
     if (position_ != TPosition::poScreenCenter)
         return;
     window_->Layout().activate();
+    Centre();
+    // Until the window manager has put its frame around the window, only the client area can be centred.
+    centrePending_ = true;
+}
+
+QPoint CentredPosition(const QRect& area, const QSize& frameSize) {
+    return {area.x() + (area.width() - frameSize.width()) / 2,
+            area.y() + (area.height() - frameSize.height()) / 2};
+}
+
+void TForm::Centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = window_->size();
-    window_->move(area.x() + (area.width() - size.width()) / 2,
-                  area.y() + (area.height() - size.height()) / 2);
+    // A top-level widget's position is that of its frame.
+    window_->move(CentredPosition(screen->availableGeometry(), window_->frameGeometry().size()));
+}
+
+void TForm::FrameKnown() {
+    if (!centrePending_ || !window_->isVisible())
+        return;
+    if (window_->frameGeometry().size() == window_->size())
+        return;
+    centrePending_ = false;
+    Centre();
 }
 
 void TForm::ContextPopup(int screenX, int screenY) {
