@@ -3,59 +3,13 @@
 #include "Unit2.h"
 #include "tk/FormDescription.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace kelvor {
-
-namespace {
-
-std::string CurrentDirectory() {
-    std::error_code error;
-    const std::filesystem::path dir = std::filesystem::current_path(error);
-    // A directory that cannot be named (removed under us) still refuses every write made relative to it.
-    return error ? std::string(".") : dir.string();
-}
-
-} // namespace
 
 bool MilitaryFormat = true;
 bool BinaryFormat = true;
-const std::string StartupDir = CurrentDirectory();
 
 Tfrm_main* frm_main = nullptr;
 TForm2* Form2 = nullptr;
-
-const std::string_view LCDScreen2Form = R"(object LCDScreen2: TLCDScreen
-  Left = 6
-  Top = 8
-  Width = 292
-  Height = 28
-  AnimationDelay = 250
-  AnimationEnabled = False
-  AnimationRepeating = False
-  BorderColor = clBlack
-  BorderSpace = 3
-  BorderStyle = bsLowered
-  CharSpacing = 1
-  Color = clBlack
-  DotMatrix = mat5x7
-  DotMatrixBorders = []
-  HorzScrollMode = smIndependant
-  Intensity = 127
-  LineSpacing = 1
-  NoOfLines = 1
-  NoOfChars = 19
-  PixelHeight = 2
-  PixelOff = clGreen
-  PixelOn = clLime
-  PixelShape = psSquare
-  PixelSize = pixCustom
-  PixelSpacing = 1
-  PixelWidth = 2
-  SpecialEffects = []
-end
-)";
 
 Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     : tkqt::TForm(owner), time_tick(Make<tk::TTimer>()), LCDScreen2(Make<lcd::TLCDScreen>()),
