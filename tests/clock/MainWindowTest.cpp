@@ -2,9 +2,12 @@
 #include "tk/FormDescription.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace kelvor::test {
@@ -250,6 +253,49 @@ TEST_F(MainWindowTest, RightClickAnywhereOpensTheSameMenu) {
         QApplication::sendEvent(place.Widget, &event);
         EXPECT_TRUE(menu.isVisible()) << place.Where;
         menu.hide();
+    }
+}
+
+// Keyboard users open the menu at the window, wherever the pointer is, and close it with Escape.
+TEST_F(MainWindowTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheWindow) {
+    Tfrm_main& form = CreateMain();
+    QMenu& menu = form.PopupMenu1.Menu();
+    const QRect client(form.ClientWidget()->mapToGlobal(QPoint(0, 0)), form.ClientWidget()->size());
+    const struct {
+        const char* Keys;
+        std::function<void()> Press;
+    } ways[] = {
+        {"Shift+F10",
+         [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+             QApplication::sendEvent(&form.Window(), &press);
+         }},
+        {"Menu key",
+         [&] {
+             // What Qt makes of the menu key: a context-menu event from the keyboard, at the pointer.
+             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(900, 700), QPoint(900, 700));
+             QApplication::sendEvent(&form.Window(), &event);
+         }},
+    };
+    for (const auto& way : ways) {
+        ASSERT_FALSE(menu.isVisible());
+        way.Press();
+        ASSERT_TRUE(menu.isVisible()) << way.Keys;
+        EXPECT_TRUE(client.contains(menu.pos())) << way.Keys;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&menu, &escape);
+        EXPECT_FALSE(menu.isVisible()) << way.Keys;
+    }
+    // F10 alone and other shifted keys are not the menu's.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> others[] = {
+        {Qt::Key_F10, Qt::NoModifier},
+        {Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_F9, Qt::ShiftModifier},
+    };
+    for (const auto& [key, modifiers] : others) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&form.Window(), &press);
+        EXPECT_FALSE(menu.isVisible()) << key;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -45,11 +46,27 @@ protected:
 
     void contextMenuEvent(QContextMenuEvent* event) override {
         event->accept();
-        const QPoint at = event->globalPos();
+        // From the keyboard the pointer may be anywhere: the menu opens at the window.
+        const QPoint at =
+            event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : KeyboardMenuPoint();
         Dispatch([&] { form_.ContextPopup(at.x(), at.y()); });
     }
 
+    void keyPressEvent(QKeyEvent* event) override {
+        // Shift+F10 is the menu key's other half on most desktops; Qt only maps the menu key itself.
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+            event->accept();
+            const QPoint at = KeyboardMenuPoint();
+            Dispatch([&] { form_.ContextPopup(at.x(), at.y()); });
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
 private:
+    // A little inside the client area's top-left corner, as menus opened from the keyboard go.
+    QPoint KeyboardMenuPoint() const { return client_.mapToGlobal(QPoint(4, 4)); }
+
     TForm& form_;
     QWidget client_;
     QVBoxLayout layout_;
