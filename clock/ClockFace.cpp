@@ -114,6 +114,20 @@ std::string ComposeNumericTime(const std::tm& time, bool military) {
     return FormatTime(format, time);
 }
 
+std::string ClockName(bool binary) {
+    return binary ? "Binary clock" : "Hexadecimal clock";
+}
+
+std::string ComposeSpokenTime(const std::tm& time, bool military, bool binary) {
+    // The panel's groups with blanks for its colons, which a reader would speak as words.
+    std::string groups = ComposeClockLine(time, military, binary);
+    groups.erase(0, groups.find_first_not_of(' '));
+    for (char& c : groups)
+        if (c == ':')
+            c = ' ';
+    return ComposeNumericTime(time, false) + (binary ? ", binary " : ", hexadecimal ") + groups;
+}
+
 std::tm LocalTimeNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -24,6 +24,12 @@ std::string ComposeClockLine(const std::tm& time, bool military, bool binary);
 // The label's text: "HH:MM:SS" in 24-hour form, else the user's long time format (LC_TIME).
 std::string ComposeNumericTime(const std::tm& time, bool military);
 
+// What assistive technology calls the panel in each form.
+std::string ClockName(bool binary);
+// The panel read out: the regional long time, then the groups as the panel shows them, e.g.
+// "13:05:09, binary 01101 000101 001001" or "13:05:09, hexadecimal 0D 05 09".
+std::string ComposeSpokenTime(const std::tm& time, bool military, bool binary);
+
 // Where the clock reads the time of day from.
 using TimeSource = std::function<std::tm()>;
 // One reading of the local clock.

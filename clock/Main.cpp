@@ -2,6 +2,7 @@
 
 #include "Unit2.h"
 #include "tk/FormDescription.h"
+#include "tkqt/GraphicControlHost.h"
 
 namespace kelvor {
 
@@ -106,6 +107,10 @@ void Tfrm_main::ComposeClockFace() {
     const std::tm now = options_.Now();
     Label1.SetCaption(ComposeNumericTime(now, MilitaryFormat));
     LCDScreen2.Lines().Add(ComposeClockLine(now, MilitaryFormat, BinaryFormat));
+    // Once a tick at most, and announced only when the text changes.
+    if (tkqt::GraphicControlHost* host = GraphicControlWidget(LCDScreen2))
+        host->SetAccessibleText(QString::fromStdString(ClockName(BinaryFormat)),
+                                QString::fromStdString(ComposeSpokenTime(now, MilitaryFormat, BinaryFormat)));
 }
 
 // --- Menu commands

@@ -111,7 +111,9 @@ int main(int argc, char** argv) {
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     QApplication qtApplication(argc, argv);
     qInstallMessageHandler(previous);
-    QApplication::setApplicationName(QStringLiteral("kelvor-binary-clock"));
+    // The name assistive technology and the desktop show. Set as the application's name, not its display
+    // name: Qt appends a display name to every window title, and the captions are the clock's own.
+    QApplication::setApplicationName(QStringLiteral("Kelvor Binary Clock"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvor-binary-clock"));
     QApplication::setWindowIcon(kelvor::ApplicationIcon());

@@ -4,6 +4,8 @@
 #include "tkqt/Menus.h"
 #include "tkqt/Text.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -12,6 +14,58 @@
 #include <QVBoxLayout>
 
 namespace tkqt {
+
+namespace {
+
+constexpr const char kClientName[] = "tkqt_client";
+
+// A form's client area as assistive technology sees it: its controls, less the hidden ones, so that a hidden
+// control is not read out.
+class ClientAccessible final : public QAccessibleWidget {
+public:
+    explicit ClientAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+    int childCount() const override { return static_cast<int>(Shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> shown = Shown();
+        if (index < 0 || index >= shown.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(shown[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr || !child->object()->isWidgetType())
+            return -1;
+        return static_cast<int>(Shown().indexOf(static_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> Shown() const {
+        QList<QWidget*> shown;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child != nullptr && !child->isWindow() && !child->isHidden())
+                shown.append(child);
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface* ClientAccessibleFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("QWidget") && object != nullptr && object->isWidgetType() &&
+        object->objectName() == QLatin1String(kClientName))
+        return new ClientAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+void InstallClientAccessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(ClientAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
 
 // The window: an optional menu bar above the client widget, which holds the form's controls and has the fixed
 // client size.
@@ -22,6 +76,7 @@ public:
         layout_.setSpacing(0);
         layout_.setSizeConstraint(QLayout::SetFixedSize);
         layout_.addWidget(&client_);
+        client_.setObjectName(QLatin1String(kClientName));
         // The application decides when it ends, not Qt's last-window rule.
         setAttribute(Qt::WA_QuitOnClose, false);
     }
@@ -73,6 +128,7 @@ private:
 };
 
 TForm::TForm(tk::TComponent* owner) : TWinControl(owner, std::make_unique<FormWidget>(*this)) {
+    InstallClientAccessible();
     window_ = static_cast<FormWidget*>(Widget());
     StoreVisible(false);
     UpdateWindowFlags();
