@@ -2,9 +2,7 @@
 
 #include "Icon.h"
 #include "Main.h"
-#ifdef KELVOR_TERMINAL
 #include "TerminalClock.h"
-#endif
 #include "Unit2.h"
 #include "tkqt/Application.h"
 
@@ -91,12 +89,7 @@ int main(int argc, char** argv) {
                      command.Offending.c_str());
         return 2;
     case Mode::Terminal:
-#ifdef KELVOR_TERMINAL
         return kelvor::RunTerminalClock();
-#else
-        std::fputs("kelvor-binary-clock: this build has no terminal clock.\n", stderr);
-        return 1;
-#endif
     case Mode::Window:
         break;
     }

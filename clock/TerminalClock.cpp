@@ -164,7 +164,9 @@ TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueCo
                            std::to_string(high) + ", this one is " + std::to_string(columns) + " by " +
                            std::to_string(lines) + ".";
         if (TextWidth(line) > columns)
-            line = "Terminal too small.";
+            line = "Too small: needs " + std::to_string(wide) + "x" + std::to_string(high) + ".";
+        if (TextWidth(line) > columns)
+            line = "Too small.";
         if (TextWidth(line) > columns)
             line.resize(static_cast<std::size_t>(std::max(columns, 0)));
         frame = {};
