@@ -46,8 +46,10 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     tk::ReadFormDescription(LCDScreen2Form, "LCDScreen2", lcd::TLCDScreen::PropertyTable(), LCDScreen2);
 
     Label1.SetName("Label1");
-    Label1.SetParent(this);
+    // Placed before it joins the window: a control shown without a size of its own is sized to its text,
+    // which loads the fonts long before the first face needs them.
     Label1.SetBounds(0, 40, 303, 13);
+    Label1.SetParent(this);
     Label1.SetAlign(tkqt::TAlign::alBottom);
     Label1.SetAlignment(tkqt::TAlignment::taCenter);
     Label1.SetLayout(tkqt::TTextLayout::tlCenter);
