@@ -3,6 +3,7 @@
 #include "tk/Color.h"
 #include "tk/Component.h"
 #include "tk/GraphicControl.h"
+#include "tkqt/GraphicControlHost.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -62,7 +63,6 @@ private:
 };
 
 class TWinControl;
-class GraphicControlHost;
 
 // A control over one Qt widget: bounds in its parent, visibility, alignment, font and colour (taken from the
 // parent until set), and a click event.
@@ -130,7 +130,7 @@ public:
     // Shows the control on this one, at its bounds, from now until it or this one goes.
     void InsertGraphicControl(tk::TGraphicControl& control);
     // The widget that shows the control, if this one shows it.
-    QWidget* GraphicControlWidget(const tk::TGraphicControl& control) const;
+    GraphicControlHost* GraphicControlWidget(const tk::TGraphicControl& control) const;
 
     // Lays the aligned controls out again.
     void Realign();

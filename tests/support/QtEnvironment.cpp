@@ -30,7 +30,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[12] = "clock_tests";
+    char name_[10] = "qt_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
