@@ -18,11 +18,10 @@ TEST_F(LcdScreenCli, HelpListsVerbsAndOptionsAndVersionIsPrinted) {
     const RunResult help = Run({"--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_EQ(help.Err, "");
-    for (const char* word :
-         {"render", "describe", "play", "--form", "--set", "--line", "--lines-file", "--output", "--script",
-          "--current-line", "--events", "--trace", "--frames", "--version"})
+    for (const char* word : {"render", "describe", "play", "show", "lint", "properties", "help", "--form",
+                             "--set", "--line", "--lines-file", "--utf8", "--version"})
         EXPECT_NE(help.Out.find(word), std::string::npos) << word;
-    EXPECT_EQ(Run({"render", "--help"}).Out, help.Out) << "a verb's --help shows the same page";
+    EXPECT_EQ(Run({"help"}).Out, help.Out);
 
     const RunResult version = Run({"--version"});
     EXPECT_EQ(version.Status, 0);
@@ -43,14 +42,23 @@ TEST_F(LcdScreenCli, ErrorsGiveTheirExitStatusAndOneLine) {
     };
     const std::vector<Case> cases = {
         {{}, 2, "no verb given ..."},
-        {{"frobnicate"}, 2, "unknown verb 'frobnicate' ..."},
-        {{"render", "--output", "x.png", "--bogus"}, 2, "unknown option '--bogus' ..."},
+        {{"frobnicate"},
+         2,
+         "unknown verb 'frobnicate'; accepted: render, describe, play, show, lint, properties, help (see "
+         "lcdscreen --help)"},
+        {{"rendr"}, 2, "unknown verb 'rendr'; did you mean 'render'? (see lcdscreen --help)"},
+        {{"render", "--output", "x.png", "--bogus"}, 2, "unknown option '--bogus'; accepted: --form, ..."},
+        {{"render", "--output", "x.png", "--ouptut", "y.png"},
+         2,
+         "unknown option '--ouptut'; did you mean '--output'? (see lcdscreen render --help)"},
         {{"render", "--output", "x.png", "stray"}, 2, "unexpected argument 'stray' ..."},
         {{"render"}, 2, "--output is required for render ..."},
-        {{"render", "--output", "x.gif"}, 2, "the output file 'x.gif' must end in .png or .ppm"},
+        {{"render", "--output", "x.gif"},
+         2,
+         "the output file 'x.gif' must end in .png, .ppm or .ans (or give --format)"},
         {{"play", "--script", script, "--output", "x.jpg"},
          2,
-         "the output file 'x.jpg' must end in .png or .ppm"},
+         "the output file 'x.jpg' must end in .png, .ppm or .ans (or give --format)"},
         {{"describe", "--set", "NoOfChars=256"},
          2,
          "invalid value '256' for property NoOfChars: out of range 0 to 255"},
@@ -68,7 +76,9 @@ TEST_F(LcdScreenCli, ErrorsGiveTheirExitStatusAndOneLine) {
          "invalid value 'yes' for property Visible: expected True or False"},
         {{"describe", "--set", "dotmatrix=mat8x8"},
          2,
-         "invalid value 'mat8x8' for property DotMatrix: expected one of mat5x7, mat7x9, mat9x12"},
+         "invalid value 'mat8x8' for property DotMatrix: expected one of mat5x7, mat7x9, mat9x12; did you "
+         "mean "
+         "'mat5x7'?"},
         {{"describe", "--set", "DotMatrixBorders=[mbLeft,]"},
          2,
          "invalid value '[mbLeft,]' for property DotMatrixBorders: ..."},
@@ -78,7 +88,8 @@ TEST_F(LcdScreenCli, ErrorsGiveTheirExitStatusAndOneLine) {
         {{"describe", "--set", "PixelOn=$100000000"},
          2,
          "invalid value '$100000000' for property PixelOn: ..."},
-        {{"describe", "--set", "Nope=1"}, 2, "unknown property 'Nope' (value '1')"},
+        {{"describe", "--set", "Nope=1"}, 2, "unknown property 'Nope' (value '1'); did you mean 'Top'?"},
+        {{"describe", "--set", "Zzzzzzzzzz=1"}, 2, "unknown property 'Zzzzzzzzzz' (value '1')"},
         {{"describe", "--set", "NoOfChars"}, 2, "--set needs NAME=VALUE, got 'NoOfChars'"},
         {{"describe", "--line", "a\\qb"}, 2, "--line: invalid escape '\\q' at byte 2 ..."},
         {{"describe", "--line", "\\x4"}, 2, "--line: invalid escape '\\x4' at byte 1 ..."},

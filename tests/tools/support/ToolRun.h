@@ -2,6 +2,7 @@
 
 // Runs the built lcdscreen as a subprocess in a scratch directory of its own, and reads what it wrote.
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -120,7 +121,18 @@ protected:
         return Path(name).string();
     }
 
-    RunResult Run(const std::vector<std::string>& args) const {
+    // How a run's standard streams are set up: standard input from `Stdin` (empty by default); standard
+    // output into a file that the result reads back, or into `StdoutPath` (such as /dev/full), or into a pipe
+    // whose reading end is already closed (with SIGPIPE blocked, so that writes fail with EPIPE).
+    struct Streams {
+        std::string Stdin;
+        std::string StdoutPath;
+        bool StdoutClosedPipe = false;
+    };
+
+    RunResult Run(const std::vector<std::string>& args) const { return Run(args, Streams{}); }
+
+    RunResult Run(const std::vector<std::string>& args, const Streams& streams) const {
         std::vector<std::string> argv = {LCDSCREEN_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;
@@ -128,17 +140,40 @@ protected:
             raw.push_back(a.data());
         raw.push_back(nullptr);
 
-        const std::string out = Path(".stdout").string();
+        const std::string in = Path(".stdin").string();
+        WriteFile(in, streams.Stdin);
+        const std::string out = streams.StdoutPath.empty() ? Path(".stdout").string() : streams.StdoutPath;
         const std::string err = Path(".stderr").string();
+        int pipeEnds[2] = {-1, -1};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        if (streams.StdoutClosedPipe) {
+            EXPECT_EQ(::pipe(pipeEnds), 0);
+            posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+            posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        if (streams.StdoutClosedPipe)
+            sigaddset(&blocked, SIGPIPE);
+        posix_spawnattr_setsigmask(&attributes, &blocked);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+        const int spawned = posix_spawn(&pid, raw[0], &actions, &attributes, raw.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        if (streams.StdoutClosedPipe) {
+            // The reading end goes before the tool writes anything.
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+        }
         RunResult result;
         if (spawned != 0) {
             ADD_FAILURE() << "cannot start " << raw[0];
@@ -147,10 +182,13 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.Out = ReadFile(out);
+        if (streams.StdoutPath.empty() && !streams.StdoutClosedPipe) {
+            result.Out = ReadFile(out);
+            std::filesystem::remove(out);
+        }
         result.Err = ReadFile(err);
-        std::filesystem::remove(out);
         std::filesystem::remove(err);
+        std::filesystem::remove(in);
         return result;
     }
 
