@@ -1,3 +1,4 @@
+#include "TestServices.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
@@ -12,13 +13,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class DisplayLinesTest : public ::testing::Test {
-protected:
-    tk::VirtualTimerService timers;
-    tk::ScopedTimerService timerScope{timers};
-    tk::RecordingMessageService messages;
-    tk::ScopedMessageService messageScope{messages};
-};
+class DisplayLinesTest : public testsupport::ServicesTest {};
 
 // Counts every paint, whoever asks for it.
 class CountingScreen : public TLCDScreen {

@@ -1,3 +1,4 @@
+#include "TestServices.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
@@ -9,13 +10,7 @@
 namespace lcd {
 namespace {
 
-class GeometryTest : public ::testing::Test {
-protected:
-    tk::VirtualTimerService timers;
-    tk::ScopedTimerService timerScope{timers};
-    tk::RecordingMessageService messages;
-    tk::ScopedMessageService messageScope{messages};
-};
+class GeometryTest : public testsupport::ServicesTest {};
 
 struct GeometryCase {
     const char* Name;

@@ -1,4 +1,5 @@
 #include "LcdPicture.h"
+#include "TestServices.h"
 #include "lcd/CharSets.h"
 #include "lcd/LCDAnimator.h"
 #include "lcd/LCDScreen.h"
@@ -20,13 +21,8 @@ using kelvor::test::Legend;
 using kelvor::test::Picture;
 using kelvor::test::PixelsMatch;
 
-class PaintTest : public ::testing::Test {
+class PaintTest : public testsupport::ServicesTest {
 protected:
-    tk::VirtualTimerService timers;
-    tk::ScopedTimerService timerScope{timers};
-    tk::RecordingMessageService messages;
-    tk::ScopedMessageService messageScope{messages};
-
     // Sets BlinkPhase the way the control does it: one animation step with an (empty) script linked.
     static void StepAnimation(TLCDScreen& screen, TLCDAnimator& animator) {
         screen.SetLCDAnimator(&animator);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -100,6 +101,19 @@ TEST(StrToInt, ErrorMessageQuotesTheTextAsGiven) {
     } catch (const tk::EConvertError& e) {
         EXPECT_STREQ(e.what(), "' 12x' is not a valid integer value");
     }
+}
+
+TEST(StrToInt, ErrorMessageKeepsANulByteOfTheText) {
+    const std::string expected = std::string("'1") + '\0' + "' is not a valid integer value";
+    try {
+        tk::StrToInt(std::string_view("1\0", 2));
+        FAIL() << "no error raised";
+    } catch (const tk::EConvertError& e) {
+        const tk::EConvertError copy = e; // as an error box or a trace holds it
+        EXPECT_EQ(copy.Message(), expected);
+        EXPECT_EQ(tk::ExceptionMessage(copy), expected);
+    }
+    EXPECT_EQ(tk::ExceptionMessage(std::runtime_error("other")), "other");
 }
 
 struct MulDivCase {

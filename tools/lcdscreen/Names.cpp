@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "Names.h"
 
+#include "tk/AsciiText.h"
+
 #include <algorithm>
 #include <numeric>
 
 namespace lcdscreen {
-
-namespace {
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-} // namespace
 
 std::size_t EditDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -20,7 +16,7 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
-            const bool same = Lower(a[i - 1]) == Lower(b[j - 1]);
+            const bool same = tk::LowerAscii(a[i - 1]) == tk::LowerAscii(b[j - 1]);
             row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
             diagonal = above;
         }

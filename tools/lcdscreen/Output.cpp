@@ -3,11 +3,11 @@
 
 #include "Errors.h"
 #include "Text.h"
+#include "tk/FileWrite.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <optional>
 #include <unistd.h>
 
 namespace lcdscreen {
@@ -41,45 +41,27 @@ void StdoutSink::Write(std::span<const std::uint8_t> bytes) {
         CannotWriteStdout(error);
 }
 
-// A temporary file beside the target, renamed over it on commit.
+// The whole-file writer, with its failures as the tool reports them.
 struct OutputFile::File {
+    std::optional<tk::TFileWriter> Writer;
     std::string Path;
-    std::string Temp;
-    int Fd = -1;
 
-    [[noreturn]] void Fail(int error) const {
-        throw OutputError("cannot write " + Shown(Path) + ": " + std::strerror(error));
-    }
-
-    explicit File(std::string path) : Path(std::move(path)) {
-        const std::size_t slash = Path.rfind('/');
-        const std::string dir = slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
-        Temp = dir + "." + Path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-        Fd = ::mkstemp(Temp.data());
-        if (Fd < 0)
-            Fail(errno);
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(Fd, 0666 & ~mask);
-    }
-    ~File() {
-        if (Fd >= 0) {
-            ::close(Fd);
-            ::unlink(Temp.c_str());
+    template <class Action> void Do(Action action) {
+        try {
+            action();
+        } catch (const tk::EFileWriteError& e) {
+            Writer.reset();
+            throw OutputError("cannot write " + Shown(Path) + ": " + e.Reason());
         }
+    }
+    explicit File(std::string path) : Path(std::move(path)) {
+        Do([&] { Writer.emplace(Path); });
     }
     void Write(const std::uint8_t* bytes, std::size_t size) {
-        if (const int error = WriteAll(Fd, bytes, size))
-            Fail(error);
+        Do([&] { Writer->Write(std::span(bytes, size)); });
     }
     void Commit() {
-        const int fd = Fd;
-        Fd = -1;
-        if (::close(fd) != 0 || ::rename(Temp.c_str(), Path.c_str()) != 0) {
-            const int error = errno;
-            ::unlink(Temp.c_str());
-            Fail(error);
-        }
+        Do([&] { Writer->Commit(); });
     }
 };
 

@@ -5,6 +5,7 @@
 #include "Output.h"
 #include "Text.h"
 #include "lcd/LCDScreen.h"
+#include "tk/AsciiText.h"
 
 #include <algorithm>
 #include <png.h>
@@ -13,20 +14,6 @@
 namespace lcdscreen {
 
 namespace {
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() &&
-           std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && EndsWithNoCase(a, b);
-}
 
 [[noreturn]] void CannotEncode(const char* what) {
     throw OutputError(std::string("cannot encode the PNG picture: ") + what);
@@ -45,11 +32,11 @@ void RgbRow(const tk::Pixel* row, int width, std::uint8_t* out) {
 } // namespace
 
 std::optional<PictureFormat> PictureFormatOf(std::string_view path) {
-    if (EndsWithNoCase(path, ".png"))
+    if (tk::EndsWithNoCase(path, ".png"))
         return PictureFormat::Png;
-    if (EndsWithNoCase(path, ".ppm"))
+    if (tk::EndsWithNoCase(path, ".ppm"))
         return PictureFormat::Ppm;
-    if (EndsWithNoCase(path, ".ans"))
+    if (tk::EndsWithNoCase(path, ".ans"))
         return PictureFormat::Ansi;
     return std::nullopt;
 }
@@ -61,7 +48,7 @@ const std::vector<std::string>& PictureFormatNames() {
 
 std::optional<PictureFormat> PictureFormatNamed(std::string_view name) {
     for (std::size_t i = 0; i < PictureFormatNames().size(); ++i)
-        if (EqualsNoCase(name, PictureFormatNames()[i]))
+        if (tk::EqualsNoCase(name, PictureFormatNames()[i]))
             return static_cast<PictureFormat>(i);
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include "Setup.h"
 #include "Text.h"
 #include "lcd/LCDScreen.h"
+#include "tk/Exception.h"
 #include "tk/FormDescription.h"
 #include "tk/Timer.h"
 
@@ -609,7 +610,7 @@ int main(int argc, char** argv) {
         lcdscreen::PrintError(e.what());
         return 1;
     } catch (const std::exception& e) {
-        lcdscreen::PrintError(e.what());
+        lcdscreen::PrintError(tk::ExceptionMessage(e));
         return 1;
     }
 }

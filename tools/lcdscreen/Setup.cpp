@@ -5,6 +5,7 @@
 #include "Names.h"
 #include "Text.h"
 #include "lcd/LCDScreen.h"
+#include "tk/AsciiText.h"
 #include "tk/FormDescription.h"
 #include "tk/Messages.h"
 
@@ -16,14 +17,6 @@
 namespace lcdscreen {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
 
 bool IsIdentifier(std::string_view s) {
     return !s.empty() && (std::isalpha(static_cast<unsigned char>(s.front())) != 0 || s.front() == '_');
@@ -71,11 +64,10 @@ std::string HintFor(std::string_view name, std::string_view value) {
             inner.remove_suffix(1);
         while (!inner.empty()) {
             const std::size_t comma = inner.find(',');
-            const std::string_view element = TrimBlanks(inner.substr(0, comma));
+            const std::string_view element = tk::TrimSpacesAndTabs(inner.substr(0, comma));
             if (IsIdentifier(element) &&
-                std::none_of(p->Names.begin(), p->Names.end(), [&](const std::string& n) {
-                    return EditDistance(n, element) == 0 && n.size() == element.size();
-                }))
+                std::none_of(p->Names.begin(), p->Names.end(),
+                             [&](const std::string& n) { return tk::EqualsNoCase(n, element); }))
                 return NameHint(element, p->Names);
             if (comma == std::string_view::npos)
                 break;
@@ -101,7 +93,7 @@ void ApplyForm(lcd::TLCDScreen& screen, const std::string& path) {
     try {
         form = tk::ParseFormDescription(text, path);
     } catch (const tk::EFormError& e) {
-        throw UsageError(e.what());
+        throw UsageError(e.Message());
     }
     for (auto& item : form.Items)
         if (!item.IsList)
@@ -111,8 +103,8 @@ void ApplyForm(lcd::TLCDScreen& screen, const std::string& path) {
     } catch (const tk::EFormError& e) {
         for (const auto& item : form.Items)
             if (item.Line == e.Line() && !item.IsList)
-                throw UsageError(WithHint(e.what(), item.Name, item.Value));
-        throw UsageError(e.what());
+                throw UsageError(WithHint(e.Message(), item.Name, item.Value));
+        throw UsageError(e.Message());
     }
 }
 
@@ -120,15 +112,15 @@ void ApplySet(lcd::TLCDScreen& screen, std::string_view assignment) {
     const std::size_t eq = assignment.find('=');
     if (eq == std::string_view::npos)
         throw UsageError("--set needs NAME=VALUE, got " + Shown(assignment));
-    const std::string_view name = TrimBlanks(assignment.substr(0, eq));
-    const std::string_view value = TrimBlanks(assignment.substr(eq + 1));
+    const std::string_view name = tk::TrimSpacesAndTabs(assignment.substr(0, eq));
+    const std::string_view value = tk::TrimSpacesAndTabs(assignment.substr(eq + 1));
     const tk::TPropertyInfo* p = Table().Find(name);
     if (p != nullptr && p->Kind == tk::TPropertyKind::Strings)
         throw UsageError("--set does not take the list " + p->Name + " (use --line or --lines-file)");
     try {
         tk::SetPropertyValue(Table(), screen, name, ValueFor(p, value));
     } catch (const tk::EPropertyValueError& e) {
-        throw UsageError(WithHint(e.what(), name, value));
+        throw UsageError(WithHint(e.Message(), name, value));
     }
 }
 
@@ -229,7 +221,7 @@ void ApplySetup(lcd::TLCDScreen& screen, const std::vector<SetupStep>& steps, bo
         try {
             ApplyStep(screen, step, utf8);
         } catch (const tk::Exception& e) {
-            tk::MessageService::Current().ShowError("lcdscreen", e.what());
+            tk::MessageService::Current().ShowError("lcdscreen", e.Message());
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "tkqt/Application.h"
 
+#include "tk/Exception.h"
 #include "tkqt/Forms.h"
 #include "tkqt/Text.h"
 
@@ -24,7 +25,7 @@ void HandleCurrentException() noexcept {
         try {
             throw;
         } catch (const std::exception& e) {
-            message = e.what();
+            message = tk::ExceptionMessage(e);
         } catch (...) {
             message = "Unknown error";
         }
