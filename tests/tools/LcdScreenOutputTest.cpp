@@ -552,4 +552,48 @@ TEST_F(LcdScreenOutput, ALongMessageIsCutWhereTheToolPrintsIt) {
               "1111...[cut: " + std::to_string(1 + 4093 + 8 + 30) + " bytes in all]");
 }
 
+// Pictures, frames and animations write through a symbolic link and keep the mode of the file they replace;
+// a hard-linked file is written in place, so every name sees the new picture.
+TEST_F(LcdScreenOutput, OutputsAreWrittenThroughLinksAndKeepTheirMode) {
+    namespace fs = std::filesystem;
+    const std::string script = Write("s.txt", "[horzscroll(1);]\n");
+    fs::create_directory(Path("real"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string link;
+    };
+    const std::vector<Case> cases = {
+        {{"render", "--output", "link.png"}, "link.png"},
+        {{"play", "--script", script, "--events", "2", "--output", "link.ppm"}, "link.ppm"},
+        {{"play", "--script", script, "--events", "2", "--animation", "link.gif"}, "link.gif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const fs::path target = Path("real") / ("target-" + c.link);
+        Write("real/target-" + c.link, "old");
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_symlink(fs::path("real") / ("target-" + c.link), Path(c.link));
+        const RunResult r = Run(c.args);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_TRUE(fs::is_symlink(Path(c.link)));
+        EXPECT_NE(ReadFile(target), "old");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_EQ(tooltest::ReadPng(Path("real/target-link.png")).Width, 157);
+
+    Write("picture.ppm", "old");
+    fs::create_hard_link(Path("picture.ppm"), Path("other-name.ppm"));
+    ASSERT_EQ(Run({"render", "--output", "picture.ppm"}).Status, 0);
+    EXPECT_EQ(ReadFile(Path("other-name.ppm")), ReadFile(Path("picture.ppm")));
+    EXPECT_EQ(tooltest::ReadPpm(Path("other-name.ppm")).Width, 157);
+
+    // A frames folder that is a link to a folder gets the frames in that folder.
+    fs::create_directory(Path("real/frames"));
+    fs::create_directory_symlink(fs::path("real") / "frames", Path("frames"));
+    ASSERT_EQ(Run({"play", "--script", script, "--events", "1", "--frames", "frames"}).Status, 0);
+    EXPECT_TRUE(fs::is_symlink(Path("frames")));
+    EXPECT_EQ(FrameNames("real/frames"), (std::vector<std::string>{"frame-0000.png", "frame-0001.png"}));
+}
+
 } // namespace
