@@ -1,6 +1,7 @@
 // lcdscreen: drives one display control without a window. See `lcdscreen --help`.
 
 #include "Errors.h"
+#include "Lint.h"
 #include "Messages.h"
 #include "Names.h"
 #include "Output.h"
@@ -8,6 +9,7 @@
 #include "Play.h"
 #include "PropertyList.h"
 #include "Setup.h"
+#include "Show.h"
 #include "Text.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Exception.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -269,6 +272,13 @@ void CheckStandardInput(const std::vector<std::string>& inputs) {
         throw UsageError("standard input (-) can serve only one of --script, --form and --lines-file");
 }
 
+// What went to std::cout has reached standard output.
+void FlushStdout() {
+    std::cout.flush();
+    if (!std::cout)
+        throw OutputError("cannot write to standard output");
+}
+
 void WriteStdout(const std::string& text) {
     StdoutSink().Write(text);
 }
@@ -390,17 +400,35 @@ int RunPlay(PlayVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
     return 0;
 }
 
-int RunShow(ShowVerb& v, const Verb&) {
+int RunShow(ShowVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
+    ShowOptions options;
+    if (*v.CurrentLineOption)
+        options.CurrentLine =
+            ParseNumberOption<std::int16_t>("--current-line", v.CurrentLine, INT16_MIN, INT16_MAX);
+    if (*v.EventsOption)
+        options.Events = ParseNumberOption<std::uint64_t>("--events", v.Events, 0, UINT64_MAX >> 1);
+    if ((*v.CurrentLineOption || *v.EventsOption) && !*v.ScriptOption)
+        throw UsageError(std::string(*v.CurrentLineOption ? "--current-line" : "--events") +
+                         " needs --script");
     std::vector<std::string> inputs = v.Setup.InputFiles();
     if (*v.ScriptOption)
         inputs.push_back(v.Script);
     CheckStandardInput(inputs);
-    throw UsageError("show is not available in this build");
+    if (*v.ScriptOption)
+        options.Script = SplitTextLines(ReadInputFile(v.Script));
+    tk::TComponent form;
+    auto& screen = MakeScreen(form, v.Setup, *verb.App);
+    const int status = lcdscreen::RunShow(form, screen, clock, options);
+    FlushStdout();
+    return status;
 }
 
 int RunLint(LintVerb& v, const Verb& verb) {
     Require(*v.ScriptOption, verb);
-    throw UsageError("lint is not available in this build");
+    const std::vector<std::string> lines = SplitTextLines(ReadInputFile(v.Script));
+    const int status = lcdscreen::RunLint(v.Script, lines, std::cout);
+    FlushStdout();
+    return status;
 }
 
 int RunProperties(PropertiesVerb& v) {
@@ -583,7 +611,7 @@ int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
     if (parsed("play"))
         return RunPlay(play, *cli.Find("play"), clock);
     if (parsed("show"))
-        return RunShow(show, *cli.Find("show"));
+        return RunShow(show, *cli.Find("show"), clock);
     if (parsed("lint"))
         return RunLint(lint, *cli.Find("lint"));
     if (parsed("properties"))
