@@ -5,6 +5,7 @@
 #include "Faces.h"
 #include "Output.h"
 #include "Picture.h"
+#include "Play.h"
 #include "Setup.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
@@ -131,13 +132,36 @@ void ToolLinesFile(benchmark::State& state) {
     }
 }
 
+// lcdscreen play --frames of 5000 events of the panel, its first line scrolling by one cell per event.
+void ToolPlayFrames(benchmark::State& state) {
+    tk::VirtualTimerService clock;
+    tk::ScopedTimerService timers(clock);
+    tk::RecordingMessageService boxes;
+    tk::ScopedMessageService messages(boxes);
+    for (auto _ : state) {
+        const std::string dir = ScratchDir() + "/frames";
+        std::filesystem::remove_all(dir);
+        tk::TComponent form;
+        auto& screen = form.Make<lcd::TLCDScreen>();
+        bench::SetUpLarge9x12(screen);
+        for (const auto& line : bench::SampleText(4, 40))
+            screen.Lines().Add(line);
+        screen.SetAnimationRepeating(true);
+        lcdscreen::PlayOptions options;
+        options.Script = {"[horzscroll(-1);]"};
+        options.Events = static_cast<std::uint64_t>(state.range(0));
+        options.FramesDir = dir;
+        lcdscreen::Play(form, screen, clock, options);
+    }
+}
+
 } // namespace
 
 BENCHMARK(ToolPngEncode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ToolPpmEncode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ToolPngWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ToolPpmWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ToolGifFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ToolPngWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ToolPpmWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ToolGifFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ToolPngSettings)
     ->ArgNames({"level", "filters", "strategy"})
     ->Args({1, PNG_FILTER_NONE, Z_DEFAULT_STRATEGY})
@@ -150,3 +174,4 @@ BENCHMARK(ToolPngSettings)
     ->Args({6, PNG_ALL_FILTERS, Z_DEFAULT_STRATEGY})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ToolLinesFile)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ToolPlayFrames)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
