@@ -23,6 +23,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace lcdscreen {
@@ -118,15 +119,27 @@ private:
     }
 };
 
+// "Usage: lcdscreen VERB [SETUP...] --required ARG [--optional ARG]...", wrapped under the verb.
 std::string Synopsis(const Verb& verb) {
-    std::string out = "lcdscreen " + verb.Name;
+    std::vector<std::string> pieces;
     if (std::any_of(verb.Options.begin(), verb.Options.end(), [](const OptionDoc& o) { return o.Setup; }))
-        out += " [SETUP...]";
+        pieces.push_back("[SETUP...]");
     for (const auto& o : verb.Options) {
         if (o.Setup)
             continue;
         const std::string text = o.Name + (o.Value.empty() ? "" : " " + o.Value);
-        out += o.Required ? " " + text : " [" + text + "]";
+        pieces.push_back(o.Required ? text : "[" + text + "]");
+    }
+    constexpr std::size_t kWidth = 110;
+    const std::string head = "Usage: lcdscreen " + verb.Name;
+    std::string out = head;
+    std::size_t lineStart = 0;
+    for (const auto& piece : pieces) {
+        if (out.size() - lineStart + 1 + piece.size() > kWidth) {
+            out += "\n" + std::string(head.size(), ' ');
+            lineStart = out.size() - head.size();
+        }
+        out += " " + piece;
     }
     return out;
 }
@@ -149,7 +162,7 @@ std::string OptionLines(const std::vector<OptionDoc>& options, bool setup) {
 std::string VerbHelp(const Verb& verb) {
     std::vector<OptionDoc> options = verb.Options;
     options.push_back({"--help", "", "show this help and exit", false, false});
-    std::string out = "Usage: " + Synopsis(verb) + "\n\n" + verb.Description + "\n";
+    std::string out = Synopsis(verb) + "\n\n" + verb.Description + "\n";
     const std::string setup = OptionLines(options, true);
     if (!setup.empty())
         out += "\nSETUP options, applied in the order given:\n" + setup;
@@ -165,6 +178,14 @@ struct CommandLine {
     bool Help = false;
     bool Version = false;
     std::vector<std::unique_ptr<Verb>> Verbs;
+
+    CommandLine() {
+        App.set_help_flag();
+        App.add_flag("-h,--help", Help);
+        App.add_flag("--version", Version);
+        App.require_subcommand(0, 1);
+        App.allow_extras();
+    }
 
     Verb& Add(std::string name, std::string summary, std::string description, std::string example) {
         auto verb = std::make_unique<Verb>();
@@ -445,125 +466,117 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
-    CommandLine cli;
-    cli.App.set_help_flag();
-    cli.App.add_flag("-h,--help", cli.Help);
-    cli.App.add_flag("--version", cli.Version);
-    cli.App.require_subcommand(0, 1);
-    cli.App.allow_extras();
+void Declare(CommandLine& cli, RenderVerb& render) {
+    Verb& verb = cli.Add("render", "apply the SETUP options, paint once, write the picture to --output",
+                         "Applies the SETUP options to a new control, paints it once (as its first showing "
+                         "would)\nand writes its surface to FILE.",
+                         "lcdscreen render --set NoOfChars=12 --line 'Hello, world' --output hello.png");
+    render.Setup.AddTo(verb);
+    render.OutputOption = verb.Value("--output", render.Output, "FILE",
+                                     "the picture: .png, .ppm or .ans (terminal text); - for "
+                                     "standard output",
+                                     true);
+    render.FormatOption = verb.Value("--format", render.Format, "FORMAT",
+                                     "png, ppm or ansi; needed with --output -, else taken from the ending");
+}
 
-    RenderVerb render;
-    {
-        Verb& verb =
-            cli.Add("render", "apply the SETUP options, paint once, write the picture to --output",
-                    "Applies the SETUP options to a new control, paints it once (as its first showing "
-                    "would)\nand writes its surface to FILE.",
-                    "lcdscreen render --set NoOfChars=12 --line 'Hello, world' --output hello.png");
-        render.Setup.AddTo(verb);
-        render.OutputOption = verb.Value("--output", render.Output, "FILE",
-                                         "the picture: .png, .ppm or .ans (terminal text); - for "
-                                         "standard output",
-                                         true);
-        render.FormatOption =
-            verb.Value("--format", render.Format, "FORMAT",
-                       "png, ppm or ansi; needed with --output -, else taken from the ending");
-    }
-    DescribeVerb describe;
-    {
-        Verb& verb = cli.Add(
-            "describe", "apply the SETUP options, paint once, print the control as a form description",
-            "Applies the SETUP options to a new control, paints it once and prints the control "
-            "as a form\ndescription that --form reads back into the same state.",
-            "lcdscreen describe --set NoOfLines=2 --line one --line two > panel.dfm");
-        describe.Setup.AddTo(verb);
-    }
-    PlayVerb play;
-    {
-        Verb& verb = cli.Add(
-            "play", "apply the SETUP options, run an animation script on a virtual timer",
-            "Applies the SETUP options, links an animator holding the script and delivers its timer events\n"
-            "on a virtual clock, without waiting, until --events events or until the timer stops.",
-            "lcdscreen play --script marquee.txt --line 'Kelvor Binary Clock - ' --events 40 --animation "
-            "marquee.gif");
-        play.Setup.AddTo(verb);
-        play.ScriptOption = verb.Value("--script", play.Script, "FILE",
-                                       "the animation script, one script line per text line", true);
-        play.CurrentLineOption = verb.Value("--current-line", play.CurrentLine, "N",
-                                            "start the script at line N (-32768 to 32767)");
-        play.EventsOption =
-            verb.Value("--events", play.Events, "N", "deliver at most N timer events (default 100)");
-        verb.Flag("--trace", play.Trace, "print one JSON object per event to standard output");
-        play.FramesOption =
-            verb.Value("--frames", play.Frames, "DIR",
-                       "write DIR/frame-0000.png before the first event and one more after each");
-        verb.Flag("--overwrite", play.Overwrite,
-                  "remove the frame-NNNN.png files of an earlier run from DIR first");
-        play.OutputOption = verb.Value("--output", play.Output, "FILE",
-                                       "write the picture after the last event (.png, .ppm, .ans)");
-        play.FormatOption = verb.Value("--format", play.Format, "FORMAT", "png, ppm or ansi for --output");
-        play.AnimationOption =
-            verb.Value("--animation", play.Animation, "FILE",
-                       "write every picture as an animated GIF with the virtual clock's delays");
-        verb.Flag("--quiet", play.Quiet, "no progress line on a terminal's standard error");
-    }
-    ShowVerb show;
-    {
-        Verb& verb =
-            cli.Add("show", "draw the control in the terminal; with --script, play it in real time",
-                    "Draws the control in the terminal at its dot level. With --script, plays the script "
-                    "in real\ntime, redrawing in place, until --events events, the timer stops or "
-                    "Ctrl-C.",
-                    "lcdscreen show --set NoOfChars=12 --line 'Kelvor' --script marquee.txt");
-        show.Setup.AddTo(verb);
-        show.ScriptOption =
-            verb.Value("--script", show.Script, "FILE", "play this animation script in real time");
-        show.CurrentLineOption = verb.Value("--current-line", show.CurrentLine, "N",
-                                            "start the script at line N (-32768 to 32767)");
-        show.EventsOption =
-            verb.Value("--events", show.Events, "N", "stop after N timer events (default: no limit)");
-    }
-    LintVerb lint;
-    {
-        Verb& verb = cli.Add("lint", "report every problem of an animation script without running it",
-                             "Reads the script as play would and prints every problem as "
-                             "FILE:LINE:COLUMN: SEVERITY: MESSAGE.\nExit status 0 when there is none, 1 when "
-                             "there is any.",
-                             "lcdscreen lint --script marquee.txt");
-        lint.ScriptOption =
-            verb.Value("--script", lint.Script, "FILE", "the animation script to check", true);
-    }
-    PropertiesVerb properties;
-    {
-        Verb& verb =
-            cli.Add("properties", "list every property that --set takes",
-                    "Lists every name that --set takes: its kind, its range or values, its value after "
-                    "construction\nand what it does.",
-                    "lcdscreen properties --json");
-        verb.Flag("--json", properties.Json, "write the list as a JSON array of objects");
-    }
+void Declare(CommandLine& cli, DescribeVerb& describe) {
+    Verb& verb =
+        cli.Add("describe", "apply the SETUP options, paint once, print the control as a form description",
+                "Applies the SETUP options to a new control, paints it once and prints the control "
+                "as a form\ndescription that --form reads back into the same state.",
+                "lcdscreen describe --set NoOfLines=2 --line one --line two > panel.dfm");
+    describe.Setup.AddTo(verb);
+}
 
-    // "help" and unknown verbs, before CLI11 sees them.
-    if (argc > 1 && argv[1][0] != '-') {
-        const std::string_view first = argv[1];
-        if (first == "help") {
-            if (argc == 2) {
-                WriteStdout(cli.MainHelp());
-                return 0;
-            }
-            const Verb* verb = cli.Find(argv[2]);
-            if (verb == nullptr && std::string_view(argv[2]) != "help")
-                throw UsageError(WithNameHint("unknown verb " + Shown(argv[2]), argv[2], cli.VerbNames()));
-            if (argc > 3)
-                throw UsageError("unexpected argument " + Shown(argv[3]) + " (help takes one verb)");
-            WriteStdout(verb != nullptr ? VerbHelp(*verb) : cli.MainHelp());
+void Declare(CommandLine& cli, PlayVerb& play) {
+    Verb& verb = cli.Add(
+        "play", "apply the SETUP options, run an animation script on a virtual timer",
+        "Applies the SETUP options, links an animator holding the script and delivers its timer events\n"
+        "on a virtual clock, without waiting, until --events events or until the timer stops.",
+        "lcdscreen play --script marquee.txt --line 'Kelvor Binary Clock - ' --events 40 --animation "
+        "marquee.gif");
+    play.Setup.AddTo(verb);
+    play.ScriptOption = verb.Value("--script", play.Script, "FILE",
+                                   "the animation script, one script line per text line", true);
+    play.CurrentLineOption =
+        verb.Value("--current-line", play.CurrentLine, "N", "start the script at line N (-32768 to 32767)");
+    play.EventsOption =
+        verb.Value("--events", play.Events, "N", "deliver at most N timer events (default 100)");
+    verb.Flag("--trace", play.Trace, "print one JSON object per event to standard output");
+    play.FramesOption = verb.Value("--frames", play.Frames, "DIR",
+                                   "write DIR/frame-0000.png before the first event and one more after each");
+    verb.Flag("--overwrite", play.Overwrite,
+              "remove the frame-NNNN.png files of an earlier run from DIR first");
+    play.OutputOption = verb.Value("--output", play.Output, "FILE",
+                                   "write the picture after the last event (.png, .ppm, .ans)");
+    play.FormatOption = verb.Value("--format", play.Format, "FORMAT", "png, ppm or ansi for --output");
+    play.AnimationOption =
+        verb.Value("--animation", play.Animation, "FILE",
+                   "write every picture as an animated GIF with the virtual clock's delays");
+    verb.Flag("--quiet", play.Quiet, "no progress line on a terminal's standard error");
+}
+
+void Declare(CommandLine& cli, ShowVerb& show) {
+    Verb& verb =
+        cli.Add("show", "draw the control in the terminal; with --script, play it in real time",
+                "Draws the control in the terminal at its dot level. With --script, plays the script "
+                "in real\ntime, redrawing in place, until --events events, the timer stops or "
+                "Ctrl-C.",
+                "lcdscreen show --set NoOfChars=12 --line 'Kelvor' --script marquee.txt");
+    show.Setup.AddTo(verb);
+    show.ScriptOption =
+        verb.Value("--script", show.Script, "FILE", "play this animation script in real time");
+    show.CurrentLineOption =
+        verb.Value("--current-line", show.CurrentLine, "N", "start the script at line N (-32768 to 32767)");
+    show.EventsOption =
+        verb.Value("--events", show.Events, "N", "stop after N timer events (default: no limit)");
+}
+
+void Declare(CommandLine& cli, LintVerb& lint) {
+    Verb& verb = cli.Add("lint", "report every problem of an animation script without running it",
+                         "Reads the script as play would and prints every problem as "
+                         "FILE:LINE:COLUMN: SEVERITY: MESSAGE.\nExit status 0 when there is none, 1 when "
+                         "there is any.",
+                         "lcdscreen lint --script marquee.txt");
+    lint.ScriptOption = verb.Value("--script", lint.Script, "FILE", "the animation script to check", true);
+}
+
+void Declare(CommandLine& cli, PropertiesVerb& properties) {
+    Verb& verb = cli.Add("properties", "list every property that --set takes",
+                         "Lists every name that --set takes: its kind, its range or values, its value after "
+                         "construction\nand what it does.",
+                         "lcdscreen properties --json");
+    verb.Flag("--json", properties.Json, "write the list as a JSON array of objects");
+}
+
+// "help [VERB]" and unknown verbs, before CLI11 sees them. Returns the exit status when the run ends here.
+std::optional<int> RunHelpVerb(const CommandLine& cli, int argc, char** argv) {
+    if (argc <= 1 || argv[1][0] == '-')
+        return std::nullopt;
+    const std::string_view first = argv[1];
+    if (first == "help") {
+        if (argc == 2) {
+            WriteStdout(cli.MainHelp());
             return 0;
         }
-        if (cli.Find(first) == nullptr)
-            throw UsageError(WithNameHint("unknown verb " + Shown(first), first, cli.VerbNames()) +
-                             " (see lcdscreen --help)");
+        const Verb* verb = cli.Find(argv[2]);
+        if (verb == nullptr && std::string_view(argv[2]) != "help")
+            throw UsageError(WithNameHint("unknown verb " + Shown(argv[2]), argv[2], cli.VerbNames()));
+        if (argc > 3)
+            throw UsageError("unexpected argument " + Shown(argv[3]) + " (help takes one verb)");
+        WriteStdout(verb != nullptr ? VerbHelp(*verb) : cli.MainHelp());
+        return 0;
     }
+    if (cli.Find(first) == nullptr)
+        throw UsageError(WithNameHint("unknown verb " + Shown(first), first, cli.VerbNames()) +
+                         " (see lcdscreen --help)");
+    return std::nullopt;
+}
 
+// Parses the command line into the declared options. Returns the exit status when help or the version
+// ends the run here.
+std::optional<int> Parse(CommandLine& cli, int argc, char** argv) {
     const auto verbHelp = [&]() -> const Verb* {
         for (const auto& v : cli.Verbs)
             if (v->Help && v->App->parsed())
@@ -600,6 +613,27 @@ int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
         WriteStdout(std::string("lcdscreen ") + kVersion + "\n");
         return 0;
     }
+    return std::nullopt;
+}
+
+int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
+    CommandLine cli;
+    RenderVerb render;
+    Declare(cli, render);
+    DescribeVerb describe;
+    Declare(cli, describe);
+    PlayVerb play;
+    Declare(cli, play);
+    ShowVerb show;
+    Declare(cli, show);
+    LintVerb lint;
+    Declare(cli, lint);
+    PropertiesVerb properties;
+    Declare(cli, properties);
+    if (const auto status = RunHelpVerb(cli, argc, argv))
+        return *status;
+    if (const auto status = Parse(cli, argc, argv))
+        return *status;
 
     const auto parsed = [&](const char* name) {
         return cli.Find(name)->App->parsed();
