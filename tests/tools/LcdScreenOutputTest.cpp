@@ -544,6 +544,14 @@ TEST_F(LcdScreenOutput, ALongMessageIsCutWhereTheToolPrintsIt) {
     for (const auto& line : Lines(r.Out))
         EXPECT_EQ(json::parse(line)["error"], cut);
 
+    // A usage error that repeats a huge argument is cut the same way.
+    const RunResult usage = Run({"describe", "--set", "NoOfChars=" + digits});
+    EXPECT_EQ(usage.Status, 2);
+    const std::string refusal =
+        "invalid value '" + digits + "' for property NoOfChars: out of range 0 to 255";
+    EXPECT_EQ(usage.Err, "lcdscreen: " + refusal.substr(0, 4096) +
+                             "...[cut: " + std::to_string(refusal.size()) + " bytes in all]\n");
+
     // A cut never splits an escape.
     const std::string escaped = Write("e.txt", "[horzscroll(" + std::string(4093, '1') + "\x01\x01);]\n");
     const RunResult e = Run({"play", "--script", escaped, "--events", "1"});
@@ -594,6 +602,26 @@ TEST_F(LcdScreenOutput, OutputsAreWrittenThroughLinksAndKeepTheirMode) {
     ASSERT_EQ(Run({"play", "--script", script, "--events", "1", "--frames", "frames"}).Status, 0);
     EXPECT_TRUE(fs::is_symlink(Path("frames")));
     EXPECT_EQ(FrameNames("real/frames"), (std::vector<std::string>{"frame-0000.png", "frame-0001.png"}));
+}
+
+// A run of over a second shows its progress on a terminal's standard error, and never elsewhere.
+TEST_F(LcdScreenOutput, AProgressLineShowsOnATerminalOnly) {
+    const std::string script = Write("s.txt", "[horzscroll(1);]\n");
+    const std::vector<std::string> args = {
+        "play",     "--script", script, "--line", "abc", "--set", "AnimationRepeating=True",
+        "--events", "700000"};
+    Streams terminal;
+    terminal.StderrTerminal = true;
+    const RunResult shown = Run(args, terminal);
+    ASSERT_EQ(shown.Status, 0);
+    EXPECT_NE(shown.Err.find("\r\x1b[Kplay: "), std::string::npos) << shown.Err;
+    EXPECT_NE(shown.Err.find(" events/s"), std::string::npos);
+    EXPECT_TRUE(shown.Err.ends_with("\r\x1b[K")) << "the line is cleared at the end";
+
+    std::vector<std::string> quiet = args;
+    quiet.push_back("--quiet");
+    EXPECT_EQ(Run(quiet, terminal).Err, "");
+    EXPECT_EQ(Run(args).Err, "") << "standard error is a file";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -128,6 +129,7 @@ protected:
         std::string Stdin;
         std::string StdoutPath;
         bool StdoutClosedPipe = false;
+        bool StderrTerminal = false; // standard error is a pseudo-terminal; Err holds what reached it
     };
 
     RunResult Run(const std::vector<std::string>& args) const { return Run(args, Streams{}); }
@@ -155,7 +157,14 @@ protected:
         } else {
             posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         }
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int terminal = -1, terminalSide = -1;
+        if (streams.StderrTerminal) {
+            EXPECT_EQ(::openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr), 0);
+            posix_spawn_file_actions_adddup2(&actions, terminalSide, 2);
+            posix_spawn_file_actions_addclose(&actions, terminal);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
         posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
@@ -174,7 +183,21 @@ protected:
             ::close(pipeEnds[0]);
             ::close(pipeEnds[1]);
         }
+        if (streams.StderrTerminal)
+            ::close(terminalSide);
         RunResult result;
+        // Drain the terminal while the tool runs, so that it never blocks on a full one.
+        std::string terminalText;
+        if (streams.StderrTerminal && spawned == 0) {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+                if (n <= 0)
+                    break; // EIO once the tool has closed its side
+                terminalText.append(buffer, static_cast<std::size_t>(n));
+            }
+            ::close(terminal);
+        }
         if (spawned != 0) {
             ADD_FAILURE() << "cannot start " << raw[0];
             return result;
@@ -186,8 +209,12 @@ protected:
             result.Out = ReadFile(out);
             std::filesystem::remove(out);
         }
-        result.Err = ReadFile(err);
-        std::filesystem::remove(err);
+        if (streams.StderrTerminal) {
+            result.Err = terminalText;
+        } else {
+            result.Err = ReadFile(err);
+            std::filesystem::remove(err);
+        }
         std::filesystem::remove(in);
         return result;
     }
