@@ -544,11 +544,12 @@ TEST_F(LcdScreenOutput, ALongMessageIsCutWhereTheToolPrintsIt) {
     for (const auto& line : Lines(r.Out))
         EXPECT_EQ(json::parse(line)["error"], cut);
 
-    // A usage error that repeats a huge argument is cut the same way.
-    const RunResult usage = Run({"describe", "--set", "NoOfChars=" + digits});
+    // A usage error that repeats a huge argument is cut the same way (one argument holds at most 128 KiB).
+    const std::string number(100000, '9');
+    const RunResult usage = Run({"describe", "--set", "NoOfChars=" + number});
     EXPECT_EQ(usage.Status, 2);
     const std::string refusal =
-        "invalid value '" + digits + "' for property NoOfChars: out of range 0 to 255";
+        "invalid value '" + number + "' for property NoOfChars: out of range 0 to 255";
     EXPECT_EQ(usage.Err, "lcdscreen: " + refusal.substr(0, 4096) +
                              "...[cut: " + std::to_string(refusal.size()) + " bytes in all]\n");
 
