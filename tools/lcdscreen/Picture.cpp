@@ -100,7 +100,6 @@ struct PngWrite {
 struct PngContext {
     ByteSink* Out = nullptr;
     const char* Error = nullptr;
-    bool SinkFailed = false;
     std::exception_ptr SinkError;
 };
 
@@ -110,8 +109,10 @@ void PngWriteData(png_structp png, png_bytep data, png_size_t size) {
         context->Out->Write(std::span<const std::uint8_t>(data, size));
     } catch (...) {
         context->SinkError = std::current_exception();
-        png_error(png, "output failed");
     }
+    // Outside the handler: the jump must not leave a caught exception behind.
+    if (context->SinkError)
+        png_error(png, "output failed");
 }
 
 void PngFlush(png_structp) {}

@@ -304,18 +304,18 @@ void WriteStdout(const std::string& text) {
     StdoutSink().Write(text);
 }
 
-void RejectExtras(const CLI::App& app, const std::vector<std::string>& known) {
+// `verb` is empty for the options before any verb.
+void RejectExtras(const CLI::App& app, const std::string& verb, const std::vector<std::string>& known) {
     const std::vector<std::string> extra = app.remaining();
     if (extra.empty())
         return;
     const std::string& first = extra.front();
+    const std::string see = " (see lcdscreen " + (verb.empty() ? std::string() : verb + " ") + "--help)";
     if (first.starts_with("-") && first != "-") {
         const std::string name = first.substr(0, first.find('='));
-        throw UsageError(WithNameHint("unknown option " + Shown(name), name, known) + " (see lcdscreen " +
-                         app.get_name() + " --help)");
+        throw UsageError(WithNameHint("unknown option " + Shown(name), name, known) + see);
     }
-    throw UsageError("unexpected argument " + Shown(first) + " (see lcdscreen " + app.get_name() +
-                     " --help)");
+    throw UsageError("unexpected argument " + Shown(first) + see);
 }
 
 // --- The verbs --------------------------------------------------------------------------------------------
@@ -605,10 +605,10 @@ std::optional<int> Parse(CommandLine& cli, int argc, char** argv) {
         WriteStdout(cli.MainHelp());
         return 0;
     }
-    RejectExtras(cli.App, {"--help", "--version"});
+    RejectExtras(cli.App, "", {"--help", "--version"});
     for (const auto& v : cli.Verbs)
         if (v->App->parsed())
-            RejectExtras(*v->App, v->OptionNames());
+            RejectExtras(*v->App, v->Name, v->OptionNames());
     if (cli.Version) {
         WriteStdout(std::string("lcdscreen ") + kVersion + "\n");
         return 0;
