@@ -114,6 +114,8 @@ TEST_F(LcdScreenOutput, AnsiShowsTheExactPixelsAndPairsAnOddLastRowWithTheColor)
 
 TEST_F(LcdScreenOutput, FormatAndStreamRulesAreUsageErrors) {
     const std::string script = Write("s.txt", "[]\n");
+    const std::string form = Write("f.dfm", "object S: TLCDScreen\n  Width = 100\n  NoOfChar = 3\nend\n");
+    const std::string formValue = Write("g.dfm", "object S: TLCDScreen\n  BorderStyle = bsNon\nend\n");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -158,6 +160,13 @@ TEST_F(LcdScreenOutput, FormatAndStreamRulesAreUsageErrors) {
          "invalid value '#12345' for property Color: expected a colour name or an integer"},
         {{"help", "rendr"}, "unknown verb 'rendr'; did you mean 'render'?"},
         {{"play", "--script", script, "--overwrite"}, "--overwrite needs --frames"},
+        {{"describe", "--form", form},
+         form + ":3: unknown property 'NoOfChar' (value '3'); did you mean 'NoOfChars'?"},
+        {{"describe", "--form", formValue},
+         formValue +
+             ":2: invalid value 'bsNon' for property BorderStyle: expected one of bsRaised, bsLowered, "
+             "bsSingle, bsNone; did you mean 'bsNone'?"},
+        {{"--verison"}, "unknown option '--verison'; did you mean '--version'? (see lcdscreen --help)"},
     };
     for (const auto& c : cases) {
         std::string shown;
