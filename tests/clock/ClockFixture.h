@@ -108,10 +108,11 @@ protected:
 
     TempDir dir;
     std::tm now = TimeOfDay(13, 5, 9);
-    tkqt::TApplication app;
-    testsupport::TestServices services; // after the application, which installs the Qt services
+    testsupport::ServiceDoubles services; // before the application, whose windows hold timers
     tk::VirtualTimerService& timers = services.Timers;
     tk::RecordingMessageService& messages = services.Messages;
+    tkqt::TApplication app;
+    testsupport::ServiceScope serviceScope{services}; // after the application, which installs the Qt services
 };
 
 } // namespace kelvor::test

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "LcdPicture.h"
 #include "TestServices.h"
 #include "lcd/CharSets.h"
@@ -113,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FrameCase{TLCDBorder::bsRaised, tk::clBtnShadow, tk::clBtnHighlight},
                       FrameCase{TLCDBorder::bsLowered, tk::clBtnHighlight, tk::clBtnShadow},
                       FrameCase{TLCDBorder::bsSingle, tk::clRed, tk::clRed},
-                      FrameCase{TLCDBorder::bsNone, tk::clNavy, tk::clNavy}));
+                      FrameCase{TLCDBorder::bsNone, tk::clNavy, tk::clNavy}),
+    [](const ::testing::TestParamInfo<FrameCase>& info) {
+        return testsupport::CaseName("style", static_cast<int>(info.param.Style));
+    });
 
 // --- Whole faces
 // -----------------------------------------------------------------------------------------------

@@ -189,10 +189,11 @@ protected:
 
     std::filesystem::path dir_;
     TimeOfDay now_{0, 0, 0};
-    tkqt::TApplication app_;
-    testsupport::TestServices services_; // after the application, which installs the Qt services
+    testsupport::ServiceDoubles services_; // before the application, whose windows hold timers
     tk::VirtualTimerService& timers_ = services_.Timers;
     tk::RecordingMessageService& messages_ = services_.Messages;
+    tkqt::TApplication app_;
+    testsupport::ServiceScope serviceScope_{services_}; // after the application, which installs Qt services
     Tfrm_main* form_ = nullptr;
 };
 

@@ -11,21 +11,29 @@
 
 namespace testsupport {
 
-// Both services, installed for as long as this object lives. Declare it before the components that use
-// them (a control creates its timer in its constructor), and after anything that installs services of its
-// own (the Qt application object), so that these are the ones in effect.
-class TestServices {
-public:
-    TestServices() = default;
-    TestServices(const TestServices&) = delete;
-    TestServices& operator=(const TestServices&) = delete;
-
+// The two services. A timer keeps the service it was made with, so they must outlive every timer.
+struct ServiceDoubles {
     tk::VirtualTimerService Timers;
     tk::RecordingMessageService Messages;
+};
+
+// Puts both services in force while it lives.
+class ServiceScope {
+public:
+    explicit ServiceScope(ServiceDoubles& services)
+        : timers_(services.Timers), messages_(services.Messages) {}
 
 private:
-    tk::ScopedTimerService timerScope_{Timers};
-    tk::ScopedMessageService messageScope_{Messages};
+    tk::ScopedTimerService timers_;
+    tk::ScopedMessageService messages_;
+};
+
+// Both services, in force for as long as this object lives. Declare it before the components that use them
+// (a control creates its timer in its constructor). Where something installs services of its own (the Qt
+// application object), declare the ServiceDoubles before it and a ServiceScope after it instead.
+class TestServices : public ServiceDoubles {
+private:
+    ServiceScope scope_{*this};
 };
 
 // A test fixture with the services installed before anything the test itself declares.

@@ -1,5 +1,6 @@
 #include "tk/Conversions.h"
 
+#include "CaseNames.h"
 #include "tk/Exception.h"
 
 #include <cstdint>
@@ -92,7 +93,10 @@ const StrToIntCase kStrToIntCases[] = {
     {std::string("1\0", 2), std::nullopt},
 };
 
-INSTANTIATE_TEST_SUITE_P(Conversions, StrToIntTable, testing::ValuesIn(kStrToIntCases));
+INSTANTIATE_TEST_SUITE_P(Conversions, StrToIntTable, testing::ValuesIn(kStrToIntCases),
+                         [](const ::testing::TestParamInfo<StrToIntCase>& info) {
+                             return testsupport::SpelledName(info.param.text);
+                         });
 
 TEST(StrToInt, ErrorMessageQuotesTheTextAsGiven) {
     try {

@@ -151,6 +151,9 @@ TEST_F(FileWriteTest, HardLinkedFileIsWrittenInPlace) {
     EXPECT_EQ(Slurp(target), "a much longer old content") << "nothing shows before the commit";
     writer.Commit();
     EXPECT_EQ(Slurp(dir_ / "b.png"), "short");
+    const std::string longer(100000, 'L'); // grows the file in place
+    tk::WriteFileWhole(target, longer);
+    EXPECT_EQ(Slurp(dir_ / "b.png"), longer);
     EXPECT_EQ(InodeOf(target), inode);
     EXPECT_EQ(fs::hard_link_count(target), 2u);
     EXPECT_EQ(Entries(dir_), (std::set<std::string>{"a.png", "b.png"}));

@@ -1,5 +1,6 @@
 #include "tk/IniFile.h"
 
+#include "CaseNames.h"
 #include "FileSystemFixture.h"
 #include "tk/Exception.h"
 
@@ -80,7 +81,10 @@ const ReadCase kReadCases[] = {
     {"lookup names are trimmed", "[S]\nKEY=1\n", " S ", "\tKEY ", "1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, IniRead, testing::ValuesIn(kReadCases));
+INSTANTIATE_TEST_SUITE_P(Rules, IniRead, testing::ValuesIn(kReadCases),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) {
+                             return testsupport::CaseName(info.param.quirk);
+                         });
 
 struct WriteCase {
     const char* quirk;
@@ -122,7 +126,10 @@ const WriteCase kWriteCases[] = {
     {"value written verbatim", "[S]\nK=1\n", "S", "K", " ;\"q\"", "[S]\nK= ;\"q\"\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, IniWrite, testing::ValuesIn(kWriteCases));
+INSTANTIATE_TEST_SUITE_P(Rules, IniWrite, testing::ValuesIn(kWriteCases),
+                         [](const ::testing::TestParamInfo<WriteCase>& info) {
+                             return testsupport::CaseName(info.param.quirk);
+                         });
 
 TEST(IniDocumentWrite, RefusesWhatOneLineCannotHold) {
     const struct {

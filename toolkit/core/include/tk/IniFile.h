@@ -9,35 +9,39 @@
 
 namespace tk {
 
-// The whole text of an INI file. Reads and writes follow the private-profile rules:
-// - section and key names match without regard to (ASCII) case; a rewrite keeps the spelling in the file;
-// - blanks (space, tab) around names and values are dropped on read; `[ General ]` names `General`;
-// - one matching pair of double or single quotes around a whole value is removed on read;
-// - a line whose first non-blank character is `;` is a comment; `;` after a value belongs to the value;
-// - a line without `=` is no key; of duplicate keys the first is read and rewritten; of duplicate sections
-//   only the first is searched; keys above the first section belong to no section;
-// - a changed key is rewritten where it stands, a new key goes after the last key of its section, a new
-//   section goes at the end of the text; every other line is kept as it was.
-// The text is kept verbatim apart from line ends: LF and CRLF are read, LF is written.
+/// The whole text of an INI file in memory. Reads and writes follow the private-profile rules:
+/// - section and key names match without regard to (ASCII) case; a rewrite keeps the spelling in the file;
+/// - blanks (space, tab) around names and values are dropped on read; `[ General ]` names `General`;
+/// - one matching pair of double or single quotes around a whole value is removed on read;
+/// - a line whose first non-blank character is `;` is a comment; `;` after a value belongs to the value;
+/// - a line without `=` is no key; of duplicate keys the first is read and rewritten; of duplicate sections
+///   only the first is searched; keys above the first section belong to no section;
+/// - a changed key is rewritten where it stands, a new key goes after the last key of its section, a new
+///   section goes at the end of the text; every other line is kept as it was.
+/// The text is kept verbatim apart from line ends: LF and CRLF are read, LF is written.
 class IniDocument {
 public:
+    /// An empty document.
     IniDocument() = default;
+    /// The document of a file's bytes (its line ends made LF).
     static IniDocument Parse(std::string_view text);
 
-    // The value as the rules read it; nullopt when the section or key is missing.
+    /// The value as the rules read it; nullopt when the section or key is missing.
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
+    /// Read, or `def` when the section or key is missing.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
-    // A value of more than two characters starting with 0x/0X is read as `$` hexadecimal, then StrToInt;
-    // the default when the key is missing or the text is no integer.
+    /// A value of more than two characters starting with 0x/0X is read as `$` hexadecimal, then StrToInt;
+    /// the default when the key is missing or the text is no integer.
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const;
-    // ReadInteger with default 1 or 0, compared with 0.
+    /// ReadInteger with default 1 or 0, compared with 0.
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
-    // Sets the key. Throws std::invalid_argument for names or a value the file cannot hold as one line:
-    // empty names, a line break anywhere, `]` in a section name, `=` in a key, or a key that would read as
-    // a section or comment line.
+    /// Sets the key. Throws std::invalid_argument for names or a value the file cannot hold as one line:
+    /// empty names, a line break anywhere, `]` in a section name, `=` in a key, or a key that would read as
+    /// a section or comment line.
     void Write(std::string_view section, std::string_view key, std::string_view value);
 
+    /// The text as a file would hold it.
     const std::string& Text() const { return text_; }
 
 private:
