@@ -7,6 +7,7 @@
 #include "Picture.h"
 #include "Play.h"
 #include "Setup.h"
+#include "lcd/LCDAnimator.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
 
@@ -26,23 +27,26 @@ struct CountingSink : lcdscreen::ByteSink {
     using ByteSink::Write;
 };
 
-// A painted panel whose first line moves one cell on every Step, as a scrolling script moves it.
+// A painted panel whose lines move one cell on every Step, as a scrolling script moves them.
 struct Panel {
     tk::VirtualTimerService clock;
     tk::ScopedTimerService timers{clock};
     tk::RecordingMessageService boxes;
     tk::ScopedMessageService messages{boxes};
-    lcd::TLCDScreen screen;
+    tk::TComponent form;
+    lcd::TLCDScreen& screen = form.Make<lcd::TLCDScreen>();
     Panel() {
         bench::SetUpLarge9x12(screen);
         for (const auto& line : bench::SampleText(4, 40))
             screen.Lines().Add(line);
         screen.Paint();
+        auto& animator = form.Make<lcd::TLCDAnimator>();
+        animator.SetCode(tk::TStringList({"[horzscroll(-1);]"}));
+        screen.SetAnimationRepeating(true);
+        screen.SetLCDAnimator(&animator);
+        screen.SetAnimationEnabled(true);
     }
-    void Step() {
-        screen.HorzScroll(-1);
-        screen.Paint();
-    }
+    void Step() { clock.DeliverNext(); }
     lcdscreen::Picture Picture() const { return lcdscreen::Picture::Of(screen); }
 };
 

@@ -182,15 +182,25 @@ void GifAnimation::WriteFrame(bool first) {
     indexes_.resize(static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height));
     bool local = false;
     std::size_t i = 0;
-    for (int y = rect.Top; y < rect.Top + rect.Height && !local; ++y)
+    // Neighbouring pixels mostly share their colour: look a colour up only when it changes.
+    tk::Pixel last = 0;
+    std::uint8_t lastIndex = 0;
+    for (int y = rect.Top; y < rect.Top + rect.Height && !local; ++y) {
+        const tk::Pixel* row =
+            pending_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
         for (int x = rect.Left; x < rect.Left + rect.Width; ++x) {
-            const auto found = index.Find(pixel(x, y));
-            if (!found) {
-                local = true;
-                break;
+            if (row[x] != last) {
+                const auto found = index.Find(row[x]);
+                if (!found) {
+                    local = true;
+                    break;
+                }
+                last = row[x];
+                lastIndex = *found;
             }
-            indexes_[i++] = *found;
+            indexes_[i++] = lastIndex;
         }
+    }
     if (local) {
         index = ColourIndex();
         colours.clear();
@@ -225,7 +235,6 @@ void GifAnimation::WriteFrame(bool first) {
     const MapPtr localMap(local ? MakeMap(colours) : nullptr);
     Check(EGifPutImageDesc(gif_, rect.Left, rect.Top, rect.Width, rect.Height, false, localMap.get()));
     Check(EGifPutLine(gif_, indexes_.data(), static_cast<int>(indexes_.size())));
-    shown_ = pending_;
 }
 
 void GifAnimation::Add(const Picture& picture, std::uint64_t milliseconds) {
@@ -251,8 +260,11 @@ void GifAnimation::Add(const Picture& picture, std::uint64_t milliseconds) {
         pendingMs_ += milliseconds;
         return;
     }
-    if (havePending_)
+    if (havePending_) {
         WriteFrame(frames_ == 1);
+        // What was pending is now on the canvas; its buffer takes the new picture.
+        std::swap(shown_, pending_);
+    }
     pending_.resize(count);
     for (int y = 0; y < height_; ++y)
         std::memcpy(pending_.data() + static_cast<std::size_t>(y) * width_, picture.Row(y),
