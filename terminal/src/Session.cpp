@@ -26,12 +26,15 @@ struct ActiveSession {
     int inputFd = -1;
     bool restoreInput = false;
     termios savedInput{};
+    termios rawInput{};
     char restore[32] = {};
     std::size_t restoreLength = 0;
+    char enter[32] = {};
+    std::size_t enterLength = 0;
     TSignalAction action = TSignalAction::Notify;
     int wakeRead = -1;
     int wakeWrite = -1;
-    struct sigaction previous[4] = {};
+    struct sigaction previous[6] = {};
 };
 
 ActiveSession g_session;
@@ -39,23 +42,37 @@ volatile std::sig_atomic_t g_pendingSignal = 0;
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_restored = 0;
 
-// Async-signal-safe: write, tcsetattr and nothing else.
-void RestoreTerminal() {
-    if (g_restored)
-        return;
-    g_restored = 1;
+// Async-signal-safe: write only.
+void WriteAll(int fd, const char* text, std::size_t length) {
     std::size_t done = 0;
-    while (done < g_session.restoreLength) {
-        const ssize_t n =
-            ::write(g_session.outputFd, g_session.restore + done, g_session.restoreLength - done);
+    while (done < length) {
+        const ssize_t n = ::write(fd, text + done, length - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         done += static_cast<std::size_t>(n);
     }
+}
+
+// Async-signal-safe: write, tcsetattr and nothing else.
+void RestoreTerminal() {
+    if (g_restored)
+        return;
+    g_restored = 1;
+    WriteAll(g_session.outputFd, g_session.restore, g_session.restoreLength);
     if (g_session.restoreInput)
         ::tcsetattr(g_session.inputFd, TCSANOW, &g_session.savedInput);
+}
+
+// The session's terminal state again, after a stop (Ctrl-Z) gave the terminal back to the shell.
+void ReenterTerminal() {
+    if (!g_restored)
+        return;
+    WriteAll(g_session.outputFd, g_session.enter, g_session.enterLength);
+    if (g_session.restoreInput)
+        ::tcsetattr(g_session.inputFd, TCSANOW, &g_session.rawInput);
+    g_restored = 0;
 }
 
 void Wake() {
@@ -63,8 +80,30 @@ void Wake() {
     [[maybe_unused]] const ssize_t ignored = ::write(g_session.wakeWrite, &byte, 1);
 }
 
+void SetHandler(int signal, struct sigaction* previous);
+
 extern "C" void OnSessionSignal(int signal) {
     const int savedErrno = errno;
+    if (signal == SIGTSTP) {
+        // Stop with the terminal as the shell expects it; SIGCONT brings the session back.
+        RestoreTerminal();
+        struct sigaction stop {};
+        stop.sa_handler = SIG_DFL;
+        sigemptyset(&stop.sa_mask);
+        ::sigaction(SIGTSTP, &stop, nullptr);
+        std::raise(SIGTSTP); // delivered when this handler returns
+        errno = savedErrno;
+        return;
+    }
+    if (signal == SIGCONT) {
+        SetHandler(SIGTSTP, nullptr);
+        ReenterTerminal();
+        // The screen may have changed meanwhile: a redraw is due.
+        g_resized = 1;
+        Wake();
+        errno = savedErrno;
+        return;
+    }
     if (signal == SIGWINCH) {
         g_resized = 1;
         Wake();
@@ -95,30 +134,41 @@ int SignalSlot(int signal) {
         return 1;
     case SIGHUP:
         return 2;
+    case SIGTSTP:
+        return 3;
+    case SIGCONT:
+        return 4;
     default:
-        return 3; // SIGWINCH
+        return 5; // SIGWINCH
     }
 }
 
-void Install(int signal) {
+constexpr std::array<int, 3> kOtherSignals = {SIGTSTP, SIGCONT, SIGWINCH};
+
+void SetHandler(int signal, struct sigaction* previous) {
     struct sigaction action {};
     action.sa_handler = OnSessionSignal;
     sigemptyset(&action.sa_mask);
     for (const int s : kEndingSignals)
         sigaddset(&action.sa_mask, s);
+    for (const int s : kOtherSignals)
+        sigaddset(&action.sa_mask, s);
     action.sa_flags = SA_RESTART;
-    ::sigaction(signal, &action, &g_session.previous[SignalSlot(signal)]);
+    ::sigaction(signal, &action, previous);
+}
+
+void Install(int signal) {
+    SetHandler(signal, &g_session.previous[SignalSlot(signal)]);
 }
 
 void Uninstall(int signal) {
     ::sigaction(signal, &g_session.previous[SignalSlot(signal)], nullptr);
 }
 
-void Append(std::string_view text) {
-    const std::size_t room = sizeof g_session.restore - g_session.restoreLength;
-    const std::size_t n = std::min(room, text.size());
-    std::memcpy(g_session.restore + g_session.restoreLength, text.data(), n);
-    g_session.restoreLength += n;
+template <std::size_t N> void Append(char (&buffer)[N], std::size_t& length, std::string_view text) {
+    const std::size_t n = std::min(N - length, text.size());
+    std::memcpy(buffer + length, text.data(), n);
+    length += n;
 }
 
 } // namespace
@@ -153,39 +203,41 @@ TerminalSession::TerminalSession(TSessionOptions options, int inputFd, int outpu
     g_resized = 0;
     g_restored = 0;
 
-    std::string enter;
     if (outputIsTerminal_) {
-        // Undone in the reverse order: attributes, cursor, screen.
-        Append("\x1b[0m");
-        if (options.HideCursor) {
-            Append("\x1b[?25h");
-            enter += "\x1b[?25l";
-        }
-        if (options.AlternateScreen) {
-            Append("\x1b[?1049l");
-            enter = "\x1b[?1049h\x1b[H\x1b[2J" + enter;
-        }
+        // Entered screen first, then cursor; undone in the reverse order: attributes, cursor, screen.
+        if (options.AlternateScreen)
+            Append(g_session.enter, g_session.enterLength, "\x1b[?1049h\x1b[H\x1b[2J");
+        if (options.HideCursor)
+            Append(g_session.enter, g_session.enterLength, "\x1b[?25l");
+        Append(g_session.restore, g_session.restoreLength, "\x1b[0m");
+        if (options.HideCursor)
+            Append(g_session.restore, g_session.restoreLength, "\x1b[?25h");
+        if (options.AlternateScreen)
+            Append(g_session.restore, g_session.restoreLength, "\x1b[?1049l");
     }
     if (options.RawInput && IsTerminal(inputFd) && ::tcgetattr(inputFd, &g_session.savedInput) == 0) {
-        termios raw = g_session.savedInput;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
+        g_session.rawInput = g_session.savedInput;
+        g_session.rawInput.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        g_session.rawInput.c_cc[VMIN] = 1;
+        g_session.rawInput.c_cc[VTIME] = 0;
         g_session.restoreInput = true;
-        ::tcsetattr(inputFd, TCSANOW, &raw);
     }
     g_session.active = true;
+    // Entered as after a stop, so that both ways share one routine.
+    g_restored = 1;
+    ReenterTerminal();
     for (const int s : kEndingSignals)
         Install(s);
-    Install(SIGWINCH);
-    Write(enter);
+    for (const int s : kOtherSignals)
+        Install(s);
 }
 
 TerminalSession::~TerminalSession() {
     RestoreTerminal();
     for (const int s : kEndingSignals)
         Uninstall(s);
-    Uninstall(SIGWINCH);
+    for (const int s : kOtherSignals)
+        Uninstall(s);
     ::close(g_session.wakeRead);
     ::close(g_session.wakeWrite);
     g_session = ActiveSession{};

@@ -1,4 +1,5 @@
 #include "CaseNames.h"
+#include "LCDScreenTestAccess.h"
 #include "LcdPicture.h"
 #include "TestServices.h"
 #include "lcd/CharSets.h"
@@ -27,7 +28,7 @@ protected:
     // Sets BlinkPhase the way the control does it: one animation step with an (empty) script linked.
     static void StepAnimation(TLCDScreen& screen, TLCDAnimator& animator) {
         screen.SetLCDAnimator(&animator);
-        screen.AnimationTick(screen.AnimationTimer());
+        lcd::TLCDScreenTestAccess::AnimationTick(screen);
     }
 };
 

@@ -81,6 +81,28 @@ TEST_P(SessionEnding, RestoresTheTerminal) {
     }
 }
 
+// Ctrl-Z gives the terminal back to the shell while the program is stopped; continuing takes it again.
+TEST_F(SessionEnding, AStopGivesTheTerminalBack) {
+    const std::string d = dir.string();
+    TmuxPane pane(std::string(TERMINAL_PROBE_PATH) + " " + d + "/log notify raw; echo $? > " + d +
+                      "/status; exec sleep 600",
+                  80, 12);
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(WaitFor([&] { return ReadText(dir / "log").rfind("ready ", 0) == 0; }));
+    const int pid = std::stoi(ReadText(dir / "log").substr(6));
+    ASSERT_EQ(pane.Display("#{alternate_on} #{cursor_flag}"), "1 0");
+
+    ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+    EXPECT_TRUE(WaitFor([&] { return pane.Display("#{alternate_on} #{cursor_flag}") == "0 1"; }));
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(WaitFor([&] { return pane.Display("#{alternate_on} #{cursor_flag}") == "1 0"; }));
+    EXPECT_TRUE(WaitFor([&] { return ReadText(dir / "log").find("resize") != std::string::npos; }));
+    // Keys still arrive one by one without echo.
+    pane.SendKeys("q");
+    ASSERT_TRUE(WaitFor([&] { return !ReadText(dir / "status").empty(); }));
+    EXPECT_EQ(ReadText(dir / "status"), "0\n");
+}
+
 const Ending kEndings[] = {
     {"CtrlC", "notify raw", "C-c", 0, "130", "signal 2"},
     {"Quit", "notify raw", "q", 0, "0", "key 113"},

@@ -42,7 +42,7 @@ struct TEvent {
     enum class Kind {
         Timeout,    ///< nothing happened before the time was up
         Key,        ///< a key: see Key
-        Resize,     ///< the terminal changed its size (SIGWINCH)
+        Resize,     ///< the terminal changed its size (SIGWINCH), or the program continued after a stop
         Signal,     ///< SIGINT, SIGTERM or SIGHUP under TSignalAction::Notify: see Signal
         EndOfInput, ///< the input was closed; later waits only wait
     };
@@ -56,9 +56,11 @@ inline constexpr char kEscape = '\x1b';
 inline constexpr char kOtherKey = '\0';
 
 /// The terminal as a program draws on it. On construction: alternate screen, hidden cursor and raw input as
-/// asked, and handlers for SIGINT, SIGTERM, SIGHUP and SIGWINCH. On destruction, and in the signal handler
-/// when a signal ends the program, the terminal gets back what the session changed: attributes reset,
-/// cursor shown, the shell's screen back, the input modes as they were; the earlier signal handlers return.
+/// asked, and handlers for SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT and SIGWINCH. On destruction, and in the
+/// signal handler when a signal ends the program, the terminal gets back what the session changed:
+/// attributes reset, cursor shown, the shell's screen back, the input modes as they were; the earlier signal
+/// handlers return. A stop (Ctrl-Z) restores the terminal the same way before the program stops, and the
+/// continue signal enters the session's state again and reports a Resize, so that the caller redraws.
 ///
 /// The signal handlers need the saved state in static storage, so only one session may live at a time (a
 /// second one throws std::logic_error). Output that is no terminal is left without any control sequence.

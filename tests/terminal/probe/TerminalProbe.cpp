@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// A program that holds a terminal session the way the clock and the tool do, for tests that run it in a
-// real terminal: it draws the clock's face, logs what the session reports, and ends on q, Escape or a
-// signal.
+// A program that holds the terminal the way the clock and the tool do, for tests that run it in a real
+// terminal. It draws the clock's face.
 //
-//   terminal_probe LOG [notify|exit|reraise] [raw]
+//   terminal_probe LOG [notify|exit|reraise] [raw]   a session: logs what it reports, ends on q or Escape
+//   terminal_probe LOG show SCRIPT [EVENTS]          lcdscreen's show with that script
 
+#include "Show.h"
 #include "lcd/LCDScreen.h"
 #include "term/Face.h"
 #include "term/Session.h"
@@ -17,10 +18,47 @@
 #include <string_view>
 #include <unistd.h>
 
+namespace {
+
+void MakeClockFace(lcd::TLCDScreen& screen) {
+    screen.SetColor(tk::clBlack);
+    screen.SetPixelOn(tk::clLime);
+    screen.SetPixelOff(tk::clGreen);
+    screen.SetPixelWidth(2);
+    screen.SetPixelHeight(2);
+    screen.SetNoOfChars(19);
+    screen.Lines().Add("01101:000101:001001");
+}
+
+int Show(std::ofstream& log, const char* scriptFile, const char* events) {
+    std::ifstream in(scriptFile);
+    std::vector<std::string> script;
+    for (std::string line; std::getline(in, line);)
+        script.push_back(line);
+    tk::StderrMessageService messages;
+    tk::ScopedMessageService messageScope(messages);
+    tk::VirtualTimerService clock;
+    tk::ScopedTimerService timerScope(clock);
+    tk::TComponent form;
+    auto& screen = form.Make<lcd::TLCDScreen>();
+    MakeClockFace(screen);
+    lcdscreen::ShowOptions options;
+    options.Script = script;
+    if (events)
+        options.Events = std::stoull(events);
+    log << "ready " << ::getpid() << std::endl;
+    return lcdscreen::RunShow(form, screen, clock, options);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     std::ofstream log(argv[1]);
+    if (argc >= 4 && std::string_view(argv[2]) == "show")
+        return Show(log, argv[3], argc >= 5 ? argv[4] : nullptr);
+
     term::TSessionOptions options;
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -35,13 +73,7 @@ int main(int argc, char** argv) {
     tk::VirtualTimerService timers;
     tk::ScopedTimerService timerScope{timers};
     lcd::TLCDScreen screen;
-    screen.SetColor(tk::clBlack);
-    screen.SetPixelOn(tk::clLime);
-    screen.SetPixelOff(tk::clGreen);
-    screen.SetPixelWidth(2);
-    screen.SetPixelHeight(2);
-    screen.SetNoOfChars(19);
-    screen.Lines().Add("01101:000101:001001");
+    MakeClockFace(screen);
     screen.Paint();
 
     term::TerminalSession session(options);

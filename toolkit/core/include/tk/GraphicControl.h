@@ -70,7 +70,7 @@ public:
     /// SetBounds with a new height.
     void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
     /// Moves and sizes the control and tells the host. Does nothing when nothing changes; a change of size
-    /// resizes the surface and asks for a repaint.
+    /// asks for a repaint. The size is a number: the surface takes it when it is next drawn on.
     void SetBounds(int left, int top, int width, int height);
 
     /// Whether the host shows the control.
@@ -90,9 +90,10 @@ public:
     /// Sets the tool tip text; no repaint.
     void SetHint(std::string value) { hint_ = std::move(value); }
 
-    /// The canvas that draws on the surface.
-    TCanvas& Canvas() { return surface_.Canvas(); }
-    /// The surface: Width by Height pixels, shown by the host as it stands.
+    /// The canvas that draws on the surface, with the surface brought to Width by Height pixels first. A size
+    /// no bitmap can hold throws EOutOfResources and leaves the surface as it was.
+    TCanvas& Canvas();
+    /// The surface as it was last drawn on, shown by the host as it stands.
     const TBitmap& Surface() const { return surface_; }
 
     /// Draws the control's picture on its surface. The host calls it when it asks for a repaint; the base

@@ -75,6 +75,11 @@ inline std::string ReadText(const std::filesystem::path& path) {
     return s.str();
 }
 
+inline void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
 // Waits up to `seconds` for `ready`; true when it held.
 template <class Ready> bool WaitFor(Ready ready, double seconds = 10) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
