@@ -18,7 +18,7 @@ constexpr std::size_t kMaxQueuedPixels = std::size_t{16} << 20;
 
 std::size_t ThreadCount() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
+    return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, 8);
 }
 
 } // namespace
