@@ -3,6 +3,7 @@
 
 #include "ToolRun.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -326,6 +327,45 @@ TEST_F(LcdScreenCli, AnInvisibleControlIsPicturedAsItsSizeInItsColor) {
     for (int y = 0; y < image.Height; ++y)
         for (int x = 0; x < image.Width; ++x)
             ASSERT_EQ(image.At(x, y), (Rgb{255, 0, 0})) << x << "," << y;
+}
+
+// show and lint through the command line: their options, output and exit status.
+TEST_F(LcdScreenCli, ShowAndLintRunFromTheCommandLine) {
+    const std::string clean = Write("clean.txt", "[horzscroll(1);]\n");
+    const RunResult fine = Run({"lint", "--script", clean});
+    EXPECT_EQ(fine.Status, 0);
+    EXPECT_EQ(fine.Out, "");
+
+    const std::string broken = Write("broken.txt", "[horzscroll(1);]\n[horzscroll (1);]\n");
+    const RunResult problems = Run({"lint", "--script", broken});
+    EXPECT_EQ(problems.Status, 1);
+    ASSERT_EQ(tooltest::Lines(problems.Out).size(), 1u) << problems.Out;
+    EXPECT_EQ(
+        tooltest::Lines(problems.Out)[0].rfind(broken + ":2:2: error: '(1' is not a valid integer value", 0),
+        0u)
+        << problems.Out;
+
+    // Standard output is a file here, so show writes one frame before the events and one after each.
+    const RunResult frames =
+        Run({"show", "--line", "Hi", "--set", "AnimationRepeating=True", "--script", clean, "--events", "3"});
+    ASSERT_EQ(frames.Status, 0) << frames.Err;
+    EXPECT_EQ(std::count(frames.Out.begin(), frames.Out.end(), '\f'), 3) << "four frames";
+    const RunResult once = Run({"show", "--line", "Hi"});
+    ASSERT_EQ(once.Status, 0) << once.Err;
+    EXPECT_EQ(std::count(once.Out.begin(), once.Out.end(), '\f'), 0);
+    EXPECT_FALSE(once.Out.empty());
+
+    for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"lint"}, "--script is required for lint (see lcdscreen lint --help)"},
+             {{"show", "--events", "3"}, "--events needs --script"},
+             {{"lint", "--script", clean, "--line", "x"},
+              "unknown option '--line'; accepted: --script, --help (see "
+              "lcdscreen lint --help)"},
+         }) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_EQ(r.Err, "lcdscreen: " + message + "\n");
+    }
 }
 
 } // namespace
