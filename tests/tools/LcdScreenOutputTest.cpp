@@ -220,7 +220,9 @@ TEST_F(LcdScreenOutput, Utf8TextMapsToWindows1252AndEscapesStayBytes) {
         ASSERT_EQ(r.Status, 0) << r.Err;
         EXPECT_EQ(tooltest::FormStrings(r.Out), std::vector<std::string>{c.written}) << c.text;
     }
-    // Without --utf8 the same bytes stand for themselves.
+    // Before the verb it holds as well; without it the same bytes stand for themselves.
+    EXPECT_EQ(tooltest::FormStrings(Run({"--utf8", "describe", "--line", "\xc3\xa9"}).Out),
+              std::vector<std::string>{"#233"});
     EXPECT_EQ(tooltest::FormStrings(Run({"describe", "--line", "\xc3\xa9"}).Out),
               std::vector<std::string>{"#195#169"});
     const RunResult file =

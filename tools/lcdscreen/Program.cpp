@@ -177,12 +177,15 @@ struct CommandLine {
     CLI::App App{"lcdscreen"};
     bool Help = false;
     bool Version = false;
+    bool Utf8 = false;
     std::vector<std::unique_ptr<Verb>> Verbs;
 
     CommandLine() {
         App.set_help_flag();
         App.add_flag("-h,--help", Help);
         App.add_flag("--version", Version);
+        // --utf8 holds for the whole SETUP, so it may also stand before the verb.
+        App.add_flag("--utf8", Utf8);
         App.require_subcommand(0, 1);
         App.allow_extras();
     }
@@ -605,7 +608,7 @@ std::optional<int> Parse(CommandLine& cli, int argc, char** argv) {
         WriteStdout(cli.MainHelp());
         return 0;
     }
-    RejectExtras(cli.App, "", {"--help", "--version"});
+    RejectExtras(cli.App, "", {"--help", "--version", "--utf8"});
     for (const auto& v : cli.Verbs)
         if (v->App->parsed())
             RejectExtras(*v->App, v->Name, v->OptionNames());
@@ -634,6 +637,8 @@ int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
         return *status;
     if (const auto status = Parse(cli, argc, argv))
         return *status;
+    for (SetupOptions* setup : {&render.Setup, &describe.Setup, &play.Setup, &show.Setup})
+        setup->Utf8 = setup->Utf8 || cli.Utf8;
 
     const auto parsed = [&](const char* name) {
         return cli.Find(name)->App->parsed();
