@@ -23,7 +23,10 @@ public:
                 failed_[run.run_name.str()] = run.error_message;
                 continue;
             }
-            const double ns = run.GetAdjustedCPUTime() * NanosecondsPer(run.time_unit);
+            // Benchmarks that wait for files or threads are timed by the clock on the wall.
+            const double ns = (run.run_name.str().ends_with("/real_time") ? run.GetAdjustedRealTime()
+                                                                          : run.GetAdjustedCPUTime()) *
+                              NanosecondsPer(run.time_unit);
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median")
                     median_[run.run_name.str()] = ns;
@@ -152,6 +155,29 @@ void PrintSummary(const Collector& c) {
         std::snprintf(value, sizeof value, "%.2f %%", *share * 100);
     std::printf("%-44s %11s %11s %9s  < 5 %%: %s\n", "parse / tick, 40x4 panel", Time(parse).c_str(),
                 Time(tick).c_str(), value, Verdict(share, share && *share < 0.05));
+
+    // lcdscreen's picture writing, 40x4 panel of 9x12 dots at pix4x4.
+    const auto ratioLine = [&](const char* label, std::optional<double> a, std::optional<double> b,
+                               const char* target, double limit, bool atMost) {
+        const auto r = Ratio(a, b);
+        char text[16] = "-";
+        if (r)
+            std::snprintf(text, sizeof text, "%.2f", *r);
+        std::printf("%-44s %11s %11s %9s  %s %s\n", label, Time(a).c_str(), Time(b).c_str(), text, target,
+                    limit == 0 ? "" : Verdict(r, r && (atMost ? *r <= limit : *r > limit)));
+    };
+    const auto ppmWrite = c.Nanoseconds("ToolPpmWrite/real_time");
+    ratioLine("PNG frame / PPM write, 40x4 panel", c.Nanoseconds("ToolPngWrite/real_time"), ppmWrite,
+              "<= 4:", 4, true);
+    ratioLine("GIF frame / PPM write, 40x4 panel", c.Nanoseconds("ToolGifFrame/real_time"), ppmWrite,
+              "<= 1:", 1, true);
+    ratioLine("PNG / PPM encoding alone, 40x4 panel", c.Nanoseconds("ToolPngEncode"),
+              c.Nanoseconds("ToolPpmEncode"), "for comparison", 0, true);
+    // play --frames of 5000 events before the frames were encoded once and written on threads, measured with
+    // /usr/bin/time on the benchmark machine (commit 0b9b0d3): 147.9 s.
+    constexpr double kPlayFramesBefore = 147.9e9;
+    ratioLine("play --frames 5000 events, before / now", kPlayFramesBefore,
+              c.Nanoseconds("ToolPlayFrames/5000/iterations:1/real_time"), "> 10:", 10, false);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "ToolRun.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,11 +19,10 @@ TEST_F(LcdScreenCli, HelpListsVerbsAndOptionsAndVersionIsPrinted) {
     const RunResult help = Run({"--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_EQ(help.Err, "");
-    for (const char* word :
-         {"render", "describe", "play", "--form", "--set", "--line", "--lines-file", "--output", "--script",
-          "--current-line", "--events", "--trace", "--frames", "--version"})
+    for (const char* word : {"render", "describe", "play", "show", "lint", "properties", "help", "--form",
+                             "--set", "--line", "--lines-file", "--utf8", "--version"})
         EXPECT_NE(help.Out.find(word), std::string::npos) << word;
-    EXPECT_EQ(Run({"render", "--help"}).Out, help.Out) << "a verb's --help shows the same page";
+    EXPECT_EQ(Run({"help"}).Out, help.Out);
 
     const RunResult version = Run({"--version"});
     EXPECT_EQ(version.Status, 0);
@@ -43,14 +43,23 @@ TEST_F(LcdScreenCli, ErrorsGiveTheirExitStatusAndOneLine) {
     };
     const std::vector<Case> cases = {
         {{}, 2, "no verb given ..."},
-        {{"frobnicate"}, 2, "unknown verb 'frobnicate' ..."},
-        {{"render", "--output", "x.png", "--bogus"}, 2, "unknown option '--bogus' ..."},
+        {{"frobnicate"},
+         2,
+         "unknown verb 'frobnicate'; accepted: render, describe, play, show, lint, properties, help (see "
+         "lcdscreen --help)"},
+        {{"rendr"}, 2, "unknown verb 'rendr'; did you mean 'render'? (see lcdscreen --help)"},
+        {{"render", "--output", "x.png", "--bogus"}, 2, "unknown option '--bogus'; accepted: --form, ..."},
+        {{"render", "--output", "x.png", "--ouptut", "y.png"},
+         2,
+         "unknown option '--ouptut'; did you mean '--output'? (see lcdscreen render --help)"},
         {{"render", "--output", "x.png", "stray"}, 2, "unexpected argument 'stray' ..."},
         {{"render"}, 2, "--output is required for render ..."},
-        {{"render", "--output", "x.gif"}, 2, "the output file 'x.gif' must end in .png or .ppm"},
+        {{"render", "--output", "x.gif"},
+         2,
+         "the output file 'x.gif' must end in .png, .ppm or .ans (or give --format)"},
         {{"play", "--script", script, "--output", "x.jpg"},
          2,
-         "the output file 'x.jpg' must end in .png or .ppm"},
+         "the output file 'x.jpg' must end in .png, .ppm or .ans (or give --format)"},
         {{"describe", "--set", "NoOfChars=256"},
          2,
          "invalid value '256' for property NoOfChars: out of range 0 to 255"},
@@ -68,7 +77,9 @@ TEST_F(LcdScreenCli, ErrorsGiveTheirExitStatusAndOneLine) {
          "invalid value 'yes' for property Visible: expected True or False"},
         {{"describe", "--set", "dotmatrix=mat8x8"},
          2,
-         "invalid value 'mat8x8' for property DotMatrix: expected one of mat5x7, mat7x9, mat9x12"},
+         "invalid value 'mat8x8' for property DotMatrix: expected one of mat5x7, mat7x9, mat9x12; did you "
+         "mean "
+         "'mat5x7'?"},
         {{"describe", "--set", "DotMatrixBorders=[mbLeft,]"},
          2,
          "invalid value '[mbLeft,]' for property DotMatrixBorders: ..."},
@@ -78,7 +89,8 @@ TEST_F(LcdScreenCli, ErrorsGiveTheirExitStatusAndOneLine) {
         {{"describe", "--set", "PixelOn=$100000000"},
          2,
          "invalid value '$100000000' for property PixelOn: ..."},
-        {{"describe", "--set", "Nope=1"}, 2, "unknown property 'Nope' (value '1')"},
+        {{"describe", "--set", "Nope=1"}, 2, "unknown property 'Nope' (value '1'); did you mean 'Top'?"},
+        {{"describe", "--set", "Zzzzzzzzzz=1"}, 2, "unknown property 'Zzzzzzzzzz' (value '1')"},
         {{"describe", "--set", "NoOfChars"}, 2, "--set needs NAME=VALUE, got 'NoOfChars'"},
         {{"describe", "--line", "a\\qb"}, 2, "--line: invalid escape '\\q' at byte 2 ..."},
         {{"describe", "--line", "\\x4"}, 2, "--line: invalid escape '\\x4' at byte 1 ..."},
@@ -315,6 +327,45 @@ TEST_F(LcdScreenCli, AnInvisibleControlIsPicturedAsItsSizeInItsColor) {
     for (int y = 0; y < image.Height; ++y)
         for (int x = 0; x < image.Width; ++x)
             ASSERT_EQ(image.At(x, y), (Rgb{255, 0, 0})) << x << "," << y;
+}
+
+// show and lint through the command line: their options, output and exit status.
+TEST_F(LcdScreenCli, ShowAndLintRunFromTheCommandLine) {
+    const std::string clean = Write("clean.txt", "[horzscroll(1);]\n");
+    const RunResult fine = Run({"lint", "--script", clean});
+    EXPECT_EQ(fine.Status, 0);
+    EXPECT_EQ(fine.Out, "");
+
+    const std::string broken = Write("broken.txt", "[horzscroll(1);]\n[horzscroll (1);]\n");
+    const RunResult problems = Run({"lint", "--script", broken});
+    EXPECT_EQ(problems.Status, 1);
+    ASSERT_EQ(tooltest::Lines(problems.Out).size(), 1u) << problems.Out;
+    EXPECT_EQ(
+        tooltest::Lines(problems.Out)[0].rfind(broken + ":2:2: error: '(1' is not a valid integer value", 0),
+        0u)
+        << problems.Out;
+
+    // Standard output is a file here, so show writes one frame before the events and one after each.
+    const RunResult frames =
+        Run({"show", "--line", "Hi", "--set", "AnimationRepeating=True", "--script", clean, "--events", "3"});
+    ASSERT_EQ(frames.Status, 0) << frames.Err;
+    EXPECT_EQ(std::count(frames.Out.begin(), frames.Out.end(), '\f'), 3) << "four frames";
+    const RunResult once = Run({"show", "--line", "Hi"});
+    ASSERT_EQ(once.Status, 0) << once.Err;
+    EXPECT_EQ(std::count(once.Out.begin(), once.Out.end(), '\f'), 0);
+    EXPECT_FALSE(once.Out.empty());
+
+    for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"lint"}, "--script is required for lint (see lcdscreen lint --help)"},
+             {{"show", "--events", "3"}, "--events needs --script"},
+             {{"lint", "--script", clean, "--line", "x"},
+              "unknown option '--line'; accepted: --script, --help (see "
+              "lcdscreen lint --help)"},
+         }) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_EQ(r.Err, "lcdscreen: " + message + "\n");
+    }
 }
 
 } // namespace

@@ -1,148 +1,231 @@
+// SPDX-License-Identifier: MIT
 #include "Picture.h"
 
 #include "Errors.h"
+#include "Output.h"
 #include "Text.h"
 #include "lcd/LCDScreen.h"
+#include "tk/AsciiText.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <zlib.h>
 
 namespace lcdscreen {
 
 namespace {
 
-bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
-    return s.size() > suffix.size() &&
-           std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) ==
-                                 std::tolower(static_cast<unsigned char>(b));
-                      });
+[[noreturn]] void CannotEncode(const char* what) {
+    throw OutputError(std::string("cannot encode the PNG picture: ") + what);
 }
 
-[[noreturn]] void CannotWrite(const std::string& path, const std::string& why) {
-    throw OutputError("cannot write " + Shown(path) + ": " + why);
-}
-
-// The permission bits a newly created file gets, as open() would give them.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-void WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        CannotWrite(path, std::strerror(errno));
-    const auto failWith = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        CannotWrite(path, std::strerror(error));
-    };
-    if (::fchmod(fd, NewFileMode()) != 0)
-        failWith(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            failWith(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        CannotWrite(path, std::strerror(error));
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        CannotWrite(path, std::strerror(error));
+void RgbRow(const tk::Pixel* row, int width, std::uint8_t* out) {
+    for (int x = 0; x < width; ++x) {
+        const tk::Pixel p = row[x];
+        out[0] = static_cast<std::uint8_t>(p >> 16);
+        out[1] = static_cast<std::uint8_t>(p >> 8);
+        out[2] = static_cast<std::uint8_t>(p);
+        out += 3;
     }
 }
 
 } // namespace
 
 std::optional<PictureFormat> PictureFormatOf(std::string_view path) {
-    if (EndsWithNoCase(path, ".png"))
+    if (tk::EndsWithNoCase(path, ".png"))
         return PictureFormat::Png;
-    if (EndsWithNoCase(path, ".ppm"))
+    if (tk::EndsWithNoCase(path, ".ppm"))
         return PictureFormat::Ppm;
+    if (tk::EndsWithNoCase(path, ".ans"))
+        return PictureFormat::Ansi;
     return std::nullopt;
 }
 
-Picture PictureOf(const lcd::TLCDScreen& screen) {
+const std::vector<std::string>& PictureFormatNames() {
+    static const std::vector<std::string> names = {"png", "ppm", "ansi"};
+    return names;
+}
+
+std::optional<PictureFormat> PictureFormatNamed(std::string_view name) {
+    for (std::size_t i = 0; i < PictureFormatNames().size(); ++i)
+        if (tk::EqualsNoCase(name, PictureFormatNames()[i]))
+            return static_cast<PictureFormat>(i);
+    return std::nullopt;
+}
+
+Picture::Picture(int width, int height, const tk::Pixel* pixels, tk::Pixel background)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(pixels), background_(background) {}
+
+Picture Picture::Of(const lcd::TLCDScreen& screen) {
     Picture picture;
+    picture.background_ = tk::ColorToPixel(screen.Color());
     if (!screen.Visible()) {
-        picture.Width = std::max(screen.Width(), 0);
-        picture.Height = std::max(screen.Height(), 0);
-        const tk::TColor rgb = tk::ColorToRGB(screen.Color());
-        picture.Rgb.reserve(static_cast<std::size_t>(picture.Width) *
-                            static_cast<std::size_t>(picture.Height) * 3);
-        for (int i = 0; i < picture.Width * picture.Height; ++i) {
-            picture.Rgb.push_back(tk::GetRValue(rgb));
-            picture.Rgb.push_back(tk::GetGValue(rgb));
-            picture.Rgb.push_back(tk::GetBValue(rgb));
-        }
+        picture.width_ = std::max(screen.Width(), 0);
+        picture.height_ = std::max(screen.Height(), 0);
+        picture.fill_.assign(static_cast<std::size_t>(picture.width_), picture.background_);
         return picture;
     }
     const tk::TBitmap& surface = screen.Surface();
-    picture.Width = surface.Width();
-    picture.Height = surface.Height();
-    picture.Rgb.reserve(surface.Pixels().size() * 3);
-    for (const tk::Pixel p : surface.Pixels()) {
-        picture.Rgb.push_back(static_cast<std::uint8_t>(p >> 16));
-        picture.Rgb.push_back(static_cast<std::uint8_t>(p >> 8));
-        picture.Rgb.push_back(static_cast<std::uint8_t>(p));
-    }
+    picture.width_ = surface.Width();
+    picture.height_ = surface.Height();
+    picture.pixels_ = surface.Pixels().data();
     return picture;
 }
 
-std::vector<std::uint8_t> EncodePpm(const Picture& picture) {
-    const std::string header =
-        "P6\n" + std::to_string(picture.Width) + " " + std::to_string(picture.Height) + "\n255\n";
-    std::vector<std::uint8_t> out(header.begin(), header.end());
-    out.insert(out.end(), picture.Rgb.begin(), picture.Rgb.end());
-    return out;
+const tk::Pixel* Picture::Row(int y) const {
+    if (pixels_ == nullptr)
+        return fill_.data();
+    return pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
 }
 
-std::vector<std::uint8_t> EncodePng(const Picture& picture) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.Width);
-    image.height = static_cast<png_uint_32>(picture.Height);
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    // The first call only measures.
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.Rgb.data(), 0, nullptr))
-        throw OutputError(std::string("cannot encode the PNG picture: ") + image.message);
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.Rgb.data(), 0, nullptr))
-        throw OutputError(std::string("cannot encode the PNG picture: ") + image.message);
-    out.resize(size);
-    return out;
+void EncodePpm(const Picture& picture, ByteSink& out) {
+    out.Write("P6\n" + std::to_string(picture.Width()) + " " + std::to_string(picture.Height()) + "\n255\n");
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.Width()) * 3);
+    for (int y = 0; y < picture.Height(); ++y) {
+        RgbRow(picture.Row(y), picture.Width(), row.data());
+        out.Write(row);
+    }
+}
+
+namespace {
+
+struct PngWrite {
+    png_structp Png = nullptr;
+    png_infop Info = nullptr;
+    ~PngWrite() { png_destroy_write_struct(&Png, &Info); }
+};
+
+// libpng reports errors through longjmp; keep C++ objects with destructors out of the frame that calls
+// setjmp, and turn its error into an exception only after the jump.
+struct PngContext {
+    ByteSink* Out = nullptr;
+    const char* Error = nullptr;
+    std::exception_ptr SinkError;
+};
+
+void PngWriteData(png_structp png, png_bytep data, png_size_t size) {
+    auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
+    try {
+        context->Out->Write(std::span<const std::uint8_t>(data, size));
+    } catch (...) {
+        context->SinkError = std::current_exception();
+    }
+    // Outside the handler: the jump must not leave a caught exception behind.
+    if (context->SinkError)
+        png_error(png, "output failed");
+}
+
+void PngFlush(png_structp) {}
+
+void PngError(png_structp png, png_const_charp message) {
+    auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
+    context->Error = message;
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+bool PngRun(PngWrite& write, PngContext& context, const Picture& picture, const PngSettings& settings,
+            std::uint8_t* row) {
+    if (setjmp(png_jmpbuf(write.Png)))
+        return false;
+    png_set_write_fn(write.Png, &context, PngWriteData, PngFlush);
+    png_set_IHDR(write.Png, write.Info, static_cast<png_uint_32>(picture.Width()),
+                 static_cast<png_uint_32>(picture.Height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(write.Png, settings.Level);
+    png_set_compression_strategy(write.Png, settings.Strategy >= 0 ? settings.Strategy : Z_DEFAULT_STRATEGY);
+    png_set_filter(write.Png, PNG_FILTER_TYPE_BASE, settings.Filters != 0 ? settings.Filters : PNG_FILTER_UP);
+    png_write_info(write.Png, write.Info);
+    for (int y = 0; y < picture.Height(); ++y) {
+        RgbRow(picture.Row(y), picture.Width(), row);
+        png_write_row(write.Png, row);
+    }
+    png_write_end(write.Png, write.Info);
+    return true;
+}
+
+} // namespace
+
+void EncodePng(const Picture& picture, ByteSink& out, const PngSettings& settings) {
+    PngContext context;
+    context.Out = &out;
+    PngWrite write;
+    write.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, PngError, PngWarning);
+    if (write.Png == nullptr)
+        CannotEncode("out of memory");
+    write.Info = png_create_info_struct(write.Png);
+    if (write.Info == nullptr)
+        CannotEncode("out of memory");
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.Width()) * 3);
+    if (!PngRun(write, context, picture, settings, row.data())) {
+        if (context.SinkError)
+            std::rethrow_exception(context.SinkError);
+        CannotEncode(context.Error != nullptr ? context.Error : "libpng failed");
+    }
+}
+
+void EncodeAnsi(const Picture& picture, ByteSink& out) {
+    std::string text;
+    const auto colour = [&](int selector, tk::Pixel p) {
+        text += "\x1b[";
+        text += std::to_string(selector);
+        text += ";2;";
+        text += std::to_string((p >> 16) & 0xFF);
+        text += ';';
+        text += std::to_string((p >> 8) & 0xFF);
+        text += ';';
+        text += std::to_string(p & 0xFF);
+        text += 'm';
+    };
+    const std::vector<tk::Pixel> background(static_cast<std::size_t>(picture.Width()), picture.Background());
+    for (int y = 0; y < picture.Height(); y += 2) {
+        const tk::Pixel* upper = picture.Row(y);
+        const tk::Pixel* lower = y + 1 < picture.Height() ? picture.Row(y + 1) : background.data();
+        // Each line starts afresh after its reset, so the first cell always names both colours.
+        std::optional<tk::Pixel> fg, bg;
+        for (int x = 0; x < picture.Width(); ++x) {
+            if (fg != upper[x]) {
+                colour(38, upper[x]);
+                fg = upper[x];
+            }
+            if (bg != lower[x]) {
+                colour(48, lower[x]);
+                bg = lower[x];
+            }
+            text += "\xe2\x96\x80";
+        }
+        text += "\x1b[0m\n";
+        if (text.size() >= (std::size_t{1} << 16)) {
+            out.Write(text);
+            text.clear();
+        }
+    }
+    out.Write(text);
+}
+
+void Encode(const Picture& picture, PictureFormat format, ByteSink& out) {
+    switch (format) {
+    case PictureFormat::Png:
+        EncodePng(picture, out);
+        return;
+    case PictureFormat::Ppm:
+        EncodePpm(picture, out);
+        return;
+    case PictureFormat::Ansi:
+        EncodeAnsi(picture, out);
+        return;
+    }
 }
 
 void WritePicture(const std::string& path, PictureFormat format, const Picture& picture) {
-    if (picture.Width <= 0 || picture.Height <= 0)
-        CannotWrite(path, "the picture has no pixels (" + std::to_string(picture.Width) + " by " +
-                              std::to_string(picture.Height) + ")");
-    WriteFileAtomically(path, format == PictureFormat::Png ? EncodePng(picture) : EncodePpm(picture));
+    if (picture.Width() <= 0 || picture.Height() <= 0)
+        throw OutputError("cannot write " + (path == "-" ? std::string("to standard output") : Shown(path)) +
+                          ": the picture has no pixels (" + std::to_string(picture.Width()) + " by " +
+                          std::to_string(picture.Height()) + ")");
+    OutputFile file(path);
+    Encode(picture, format, file);
+    file.Commit();
 }
 
 } // namespace lcdscreen

@@ -1,14 +1,19 @@
 // lcdscreen: drives one display control without a window. See `lcdscreen --help`.
 
 #include "Errors.h"
+#include "Lint.h"
+#include "Messages.h"
+#include "Names.h"
+#include "Output.h"
 #include "Picture.h"
 #include "Play.h"
+#include "PropertyList.h"
 #include "Setup.h"
+#include "Show.h"
 #include "Text.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Exception.h"
 #include "tk/FormDescription.h"
-#include "tk/Messages.h"
 #include "tk/Timer.h"
 
 #include <CLI/CLI.hpp>
@@ -17,65 +22,79 @@
 #include <cstdint>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 namespace lcdscreen {
 
 namespace {
 
-constexpr const char* kHelp = R"(Usage: lcdscreen VERB [OPTION...]
-
-Drives one dot-matrix display control (TLCDScreen) without a window: sets it up, runs it and writes what it
-shows.
-
-Verbs:
-  render    apply the SETUP options, paint once, write the picture to --output
-  describe  apply the SETUP options, paint once, print the control as a form description
-  play      apply the SETUP options, run an animation script on a virtual timer
-
-SETUP options, for every verb, applied in the order given:
-  --form FILE          apply a form description (its properties in the file's order)
-  --set NAME=VALUE     set one published property (any case), e.g. --set NoOfChars=16
-  --line TEXT          add one line to Lines; \xHH is the byte HH, \\ a backslash
-  --lines-file FILE    add every line of FILE to Lines, each decoded as for --line
-
-render:
-  --output FILE        the picture: FILE.png (8-bit RGB PNG) or FILE.ppm (binary PPM)
-
-play:
-  --script FILE        the animation script, one script line per text line (required)
-  --current-line N     start the script at line N (-32768 to 32767)
-  --events N           deliver at most N timer events (default 100)
-  --trace              print one JSON object per event to standard output
-  --frames DIR         write DIR/frame-0000.png before the first event and one more after each
-  --output FILE        write the picture after the last event (.png or .ppm)
-
-Other options:
-  -h, --help           show this help and exit
-  --version            show the version and exit
-
-Message boxes of the control go to standard error, one line each.
-Exit status: 0 success, 1 an output file could not be written, 2 a usage error.
-)";
-
 constexpr const char* kVersion = LCDSCREEN_VERSION;
+
+// --- Declared options: what CLI11 parses and what the help shows come from the same declarations ---------
+
+struct OptionDoc {
+    std::string Name;  // "--output"
+    std::string Value; // "FILE"; empty for a flag
+    std::string Help;
+    bool Required = false;
+    bool Setup = false;
+};
+
+// One verb: its CLI11 subcommand and the declarations of its options.
+struct Verb {
+    std::string Name;
+    std::string Summary;
+    std::string Description;
+    std::string Example;
+    CLI::App* App = nullptr;
+    std::vector<OptionDoc> Options;
+    bool Help = false;
+
+    CLI::Option* Value(const std::string& name, std::string& target, const std::string& value,
+                       const std::string& help, bool required = false) {
+        Options.push_back({name, value, help, required, false});
+        return App->add_option(name, target, help);
+    }
+    CLI::Option* Flag(const std::string& name, bool& target, const std::string& help) {
+        Options.push_back({name, "", help, false, false});
+        return App->add_flag(name, target, help);
+    }
+    std::vector<std::string> OptionNames() const {
+        std::vector<std::string> names;
+        for (const auto& o : Options)
+            names.push_back(o.Name);
+        names.push_back("--help");
+        return names;
+    }
+};
 
 // The SETUP options of one verb, and the way back from CLI11's parse order to the command line's order.
 struct SetupOptions {
     std::vector<std::string> Forms, Sets, Lines, LinesFiles;
+    bool Utf8 = false;
     std::map<const CLI::Option*, std::pair<SetupStep::Kind, std::vector<std::string>*>> ByOption;
 
-    void AddTo(CLI::App& verb) {
-        Add(verb, "--form", SetupStep::Kind::Form, Forms);
-        Add(verb, "--set", SetupStep::Kind::Set, Sets);
-        Add(verb, "--line", SetupStep::Kind::Line, Lines);
-        Add(verb, "--lines-file", SetupStep::Kind::LinesFile, LinesFiles);
+    void AddTo(Verb& verb) {
+        Add(verb, "--form", "FILE", "apply a form description (its properties in the file's order)",
+            SetupStep::Kind::Form, Forms);
+        Add(verb, "--set", "NAME=VALUE",
+            "set one property (see lcdscreen properties), e.g. --set NoOfChars=16", SetupStep::Kind::Set,
+            Sets);
+        Add(verb, "--line", "TEXT", "add one line to Lines; \\xHH is the byte HH, \\\\ a backslash",
+            SetupStep::Kind::Line, Lines);
+        Add(verb, "--lines-file", "FILE", "add every line of FILE to Lines, each decoded as for --line",
+            SetupStep::Kind::LinesFile, LinesFiles);
+        verb.Options.push_back(
+            {"--utf8", "", "read every TEXT as UTF-8 and map it to Windows-1252", false, true});
+        verb.App->add_flag("--utf8", Utf8);
     }
 
-    std::vector<SetupStep> Steps(const CLI::App& verb) const {
+    std::vector<SetupStep> Steps(const CLI::App& app) const {
         std::vector<SetupStep> steps;
         std::map<const CLI::Option*, std::size_t> used;
-        for (const CLI::Option* option : verb.parse_order()) {
+        for (const CLI::Option* option : app.parse_order()) {
             const auto it = ByOption.find(option);
             if (it == ByOption.end())
                 continue;
@@ -85,29 +104,148 @@ struct SetupOptions {
         return steps;
     }
 
+    std::vector<std::string> InputFiles() const {
+        std::vector<std::string> files = Forms;
+        files.insert(files.end(), LinesFiles.begin(), LinesFiles.end());
+        return files;
+    }
+
 private:
-    void Add(CLI::App& verb, const std::string& name, SetupStep::Kind kind,
-             std::vector<std::string>& values) {
-        CLI::Option* option = verb.add_option(name, values)->allow_extra_args(false)->take_all();
+    void Add(Verb& verb, const std::string& name, const std::string& value, const std::string& help,
+             SetupStep::Kind kind, std::vector<std::string>& values) {
+        verb.Options.push_back({name, value, help, false, true});
+        CLI::Option* option = verb.App->add_option(name, values, help)->allow_extra_args(false)->take_all();
         ByOption[option] = {kind, &values};
     }
 };
 
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
+// "Usage: lcdscreen VERB [SETUP...] --required ARG [--optional ARG]...", wrapped under the verb.
+std::string Synopsis(const Verb& verb) {
+    std::vector<std::string> pieces;
+    if (std::any_of(verb.Options.begin(), verb.Options.end(), [](const OptionDoc& o) { return o.Setup; }))
+        pieces.push_back("[SETUP...]");
+    for (const auto& o : verb.Options) {
+        if (o.Setup)
+            continue;
+        const std::string text = o.Name + (o.Value.empty() ? "" : " " + o.Value);
+        pieces.push_back(o.Required ? text : "[" + text + "]");
+    }
+    constexpr std::size_t kWidth = 110;
+    const std::string head = "Usage: lcdscreen " + verb.Name;
+    std::string out = head;
+    std::size_t lineStart = 0;
+    for (const auto& piece : pieces) {
+        if (out.size() - lineStart + 1 + piece.size() > kWidth) {
+            out += "\n" + std::string(head.size(), ' ');
+            lineStart = out.size() - head.size();
+        }
+        out += " " + piece;
+    }
+    return out;
 }
 
-PictureFormat OutputFormat(const std::string& path) {
-    const auto format = PictureFormatOf(path);
-    if (!format)
-        throw UsageError("the output file " + Shown(path) + " must end in .png or .ppm");
-    return *format;
+std::string OptionLines(const std::vector<OptionDoc>& options, bool setup) {
+    std::size_t width = 0;
+    for (const auto& o : options)
+        width = std::max(width, o.Name.size() + (o.Value.empty() ? 0 : o.Value.size() + 1));
+    std::string out;
+    for (const auto& o : options) {
+        if (o.Setup != setup)
+            continue;
+        std::string left = o.Name + (o.Value.empty() ? "" : " " + o.Value);
+        left.resize(width + 2, ' ');
+        out += "  " + left + o.Help + (o.Required ? " (required)" : "") + "\n";
+    }
+    return out;
 }
+
+std::string VerbHelp(const Verb& verb) {
+    std::vector<OptionDoc> options = verb.Options;
+    options.push_back({"--help", "", "show this help and exit", false, false});
+    std::string out = Synopsis(verb) + "\n\n" + verb.Description + "\n";
+    const std::string setup = OptionLines(options, true);
+    if (!setup.empty())
+        out += "\nSETUP options, applied in the order given:\n" + setup;
+    out += "\nOptions:\n" + OptionLines(options, false);
+    out += "\nExample:\n  " + verb.Example + "\n";
+    return out;
+}
+
+// --- The command line ------------------------------------------------------------------------------------
+
+struct CommandLine {
+    CLI::App App{"lcdscreen"};
+    bool Help = false;
+    bool Version = false;
+    bool Utf8 = false;
+    std::vector<std::unique_ptr<Verb>> Verbs;
+
+    CommandLine() {
+        App.set_help_flag();
+        App.add_flag("-h,--help", Help);
+        App.add_flag("--version", Version);
+        // --utf8 holds for the whole SETUP, so it may also stand before the verb.
+        App.add_flag("--utf8", Utf8);
+        App.require_subcommand(0, 1);
+        App.allow_extras();
+    }
+
+    Verb& Add(std::string name, std::string summary, std::string description, std::string example) {
+        auto verb = std::make_unique<Verb>();
+        verb->Name = std::move(name);
+        verb->Summary = std::move(summary);
+        verb->Description = std::move(description);
+        verb->Example = std::move(example);
+        verb->App = App.add_subcommand(verb->Name, verb->Summary);
+        verb->App->set_help_flag();
+        verb->App->allow_extras();
+        verb->App->add_flag("-h,--help", verb->Help);
+        Verbs.push_back(std::move(verb));
+        return *Verbs.back();
+    }
+
+    const Verb* Find(std::string_view name) const {
+        for (const auto& v : Verbs)
+            if (v->Name == name)
+                return v.get();
+        return nullptr;
+    }
+
+    std::vector<std::string> VerbNames() const {
+        std::vector<std::string> names;
+        for (const auto& v : Verbs)
+            names.push_back(v->Name);
+        names.push_back("help");
+        return names;
+    }
+
+    std::string MainHelp() const {
+        std::string out = "Usage: lcdscreen VERB [OPTION...]\n\n"
+                          "Drives one dot-matrix display control (TLCDScreen) without a window: sets it up, "
+                          "runs it and\nwrites what it shows.\n\nVerbs:\n";
+        for (const auto& v : Verbs) {
+            std::string name = v->Name;
+            name.resize(12, ' ');
+            out += "  " + name + v->Summary + "\n";
+        }
+        out += "  help        show this list, or with a verb that verb's options\n";
+        out += "\nSETUP options (render, describe, play, show), applied in the order given:\n";
+        out += OptionLines(Find("render")->Options, true);
+        out +=
+            "\nOther options:\n"
+            "  -h, --help    show this help and exit (VERB --help: that verb's options)\n"
+            "  --version     show the version and exit\n"
+            "\nA FILE of - is standard input or output. Message boxes of the control go to standard error,\n"
+            "one line each, cut after " +
+            std::to_string(kMaxShownMessageBytes) + " bytes. Input files may hold at most " +
+            std::to_string(kMaxInputBytes >> 20) +
+            " MiB.\nExit status: 0 success, 1 an output file could not be written (lint: problems found), "
+            "2 a usage\nerror.\n";
+        return out;
+    }
+};
+
+// --- Values and checks ------------------------------------------------------------------------------------
 
 template <class T> T ParseNumberOption(const std::string& option, const std::string& text, T min, T max) {
     long long value = 0;
@@ -120,127 +258,405 @@ template <class T> T ParseNumberOption(const std::string& option, const std::str
     return static_cast<T>(value);
 }
 
-void Require(const CLI::Option& option, const char* verb) {
+void Require(const CLI::Option& option, const Verb& verb) {
     if (!option)
-        throw UsageError(option.get_name() + " is required for " + verb + " (see lcdscreen --help)");
+        throw UsageError(option.get_name() + " is required for " + verb.Name + " (see lcdscreen " +
+                         verb.Name + " --help)");
 }
 
-void WriteStdout(const std::string& text) {
-    std::cout << text << std::flush;
+// The format of a picture output: named by --format, else by the file's ending; both must agree.
+PictureFormat OutputFormat(const std::string& path, const std::string& formatName, bool formatGiven) {
+    std::optional<PictureFormat> named;
+    if (formatGiven) {
+        named = PictureFormatNamed(formatName);
+        if (!named)
+            throw UsageError(WithNameHint("unknown picture format " + Shown(formatName), formatName,
+                                          PictureFormatNames()));
+    }
+    if (path == "-") {
+        if (!named)
+            throw UsageError("--output - needs --format (png, ppm or ansi)");
+        return *named;
+    }
+    const auto byName = PictureFormatOf(path);
+    if (named && byName && *named != *byName)
+        throw UsageError("--format " + formatName + " contradicts the ending of the output file " +
+                         Shown(path));
+    if (named)
+        return *named;
+    if (!byName)
+        throw UsageError("the output file " + Shown(path) +
+                         " must end in .png, .ppm or .ans (or give --format)");
+    return *byName;
+}
+
+// Standard input serves one input at most.
+void CheckStandardInput(const std::vector<std::string>& inputs) {
+    if (std::count(inputs.begin(), inputs.end(), "-") > 1)
+        throw UsageError("standard input (-) can serve only one of --script, --form and --lines-file");
+}
+
+// What went to std::cout has reached standard output.
+void FlushStdout() {
+    std::cout.flush();
     if (!std::cout)
         throw OutputError("cannot write to standard output");
 }
 
-int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
-    static constexpr const char* kVerbs[] = {"render", "describe", "play"};
-    if (argc > 1 && argv[1][0] != '-' &&
-        std::none_of(std::begin(kVerbs), std::end(kVerbs),
-                     [&](const char* v) { return std::string_view(argv[1]) == v; }))
-        throw UsageError("unknown verb " + Shown(argv[1]) +
-                         " (render, describe or play; see lcdscreen --help)");
+void WriteStdout(const std::string& text) {
+    StdoutSink().Write(text);
+}
 
-    CLI::App app{"lcdscreen"};
-    app.set_help_flag();
-    bool help = false;
-    bool version = false;
-    app.add_flag("-h,--help", help);
-    app.add_flag("--version", version);
-    app.require_subcommand(0, 1);
-    app.allow_extras();
-
-    CLI::App* render = app.add_subcommand("render");
-    CLI::App* describe = app.add_subcommand("describe");
-    CLI::App* play = app.add_subcommand("play");
-    SetupOptions renderSetup, describeSetup, playSetup;
-    for (auto [verb, setup] :
-         {std::pair{render, &renderSetup}, {describe, &describeSetup}, {play, &playSetup}}) {
-        verb->set_help_flag();
-        verb->allow_extras();
-        verb->add_flag("-h,--help", help);
-        setup->AddTo(*verb);
+// `verb` is empty for the options before any verb.
+void RejectExtras(const CLI::App& app, const std::string& verb, const std::vector<std::string>& known) {
+    const std::vector<std::string> extra = app.remaining();
+    if (extra.empty())
+        return;
+    const std::string& first = extra.front();
+    const std::string see = " (see lcdscreen " + (verb.empty() ? std::string() : verb + " ") + "--help)";
+    if (first.starts_with("-") && first != "-") {
+        const std::string name = first.substr(0, first.find('='));
+        throw UsageError(WithNameHint("unknown option " + Shown(name), name, known) + see);
     }
-    std::string renderOutput;
-    CLI::Option* renderOutputOption = render->add_option("--output", renderOutput);
+    throw UsageError("unexpected argument " + Shown(first) + see);
+}
 
-    std::string script, currentLine, events, framesDir, playOutput;
-    bool trace = false;
-    CLI::Option* scriptOption = play->add_option("--script", script);
-    CLI::Option* currentLineOption = play->add_option("--current-line", currentLine);
-    CLI::Option* eventsOption = play->add_option("--events", events);
-    play->add_flag("--trace", trace);
-    CLI::Option* framesOption = play->add_option("--frames", framesDir);
-    CLI::Option* playOutputOption = play->add_option("--output", playOutput);
+// --- The verbs --------------------------------------------------------------------------------------------
 
+struct RenderVerb {
+    SetupOptions Setup;
+    std::string Output, Format;
+    CLI::Option *OutputOption = nullptr, *FormatOption = nullptr;
+};
+struct DescribeVerb {
+    SetupOptions Setup;
+};
+struct PlayVerb {
+    SetupOptions Setup;
+    std::string Script, CurrentLine, Events, Frames, Output, Format, Animation;
+    bool Trace = false, Overwrite = false, Quiet = false;
+    CLI::Option *ScriptOption = nullptr, *CurrentLineOption = nullptr, *EventsOption = nullptr,
+                *FramesOption = nullptr, *OutputOption = nullptr, *FormatOption = nullptr,
+                *AnimationOption = nullptr;
+};
+struct ShowVerb {
+    SetupOptions Setup;
+    std::string Script, CurrentLine, Events;
+    CLI::Option *ScriptOption = nullptr, *CurrentLineOption = nullptr, *EventsOption = nullptr;
+};
+struct LintVerb {
+    std::string Script;
+    CLI::Option* ScriptOption = nullptr;
+};
+struct PropertiesVerb {
+    bool Json = false;
+};
+
+lcd::TLCDScreen& MakeScreen(tk::TComponent& form, const SetupOptions& setup, const CLI::App& app) {
+    auto& screen = form.Make<lcd::TLCDScreen>();
+    ApplySetup(screen, setup.Steps(app), setup.Utf8);
+    return screen;
+}
+
+int RunRender(RenderVerb& v, const Verb& verb) {
+    Require(*v.OutputOption, verb);
+    const PictureFormat format = OutputFormat(v.Output, v.Format, static_cast<bool>(*v.FormatOption));
+    CheckStandardInput(v.Setup.InputFiles());
+    tk::TComponent form;
+    auto& screen = MakeScreen(form, v.Setup, *verb.App);
+    screen.Paint();
+    WritePicture(v.Output, format, Picture::Of(screen));
+    return 0;
+}
+
+int RunDescribe(DescribeVerb& v, const Verb& verb) {
+    CheckStandardInput(v.Setup.InputFiles());
+    tk::TComponent form;
+    auto& screen = MakeScreen(form, v.Setup, *verb.App);
+    screen.Paint();
+    const std::string name = screen.Name().empty() ? "LCDScreen1" : screen.Name();
+    WriteStdout(tk::WriteFormDescription(lcd::TLCDScreen::PropertyTable(), screen, name));
+    return 0;
+}
+
+int RunPlay(PlayVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
+    Require(*v.ScriptOption, verb);
+    PlayOptions options;
+    if (*v.CurrentLineOption)
+        options.CurrentLine =
+            ParseNumberOption<std::int16_t>("--current-line", v.CurrentLine, INT16_MIN, INT16_MAX);
+    if (*v.EventsOption)
+        options.Events = ParseNumberOption<std::uint64_t>("--events", v.Events, 0, UINT64_MAX >> 1);
+    options.Trace = v.Trace;
+    if (*v.OutputOption) {
+        options.OutputFormat = OutputFormat(v.Output, v.Format, static_cast<bool>(*v.FormatOption));
+        options.Output = v.Output;
+    } else if (*v.FormatOption) {
+        throw UsageError("--format names the format of --output, which is not given");
+    }
+    if (*v.AnimationOption)
+        options.Animation = v.Animation;
+    const bool outputToStdout = options.Output == "-";
+    const bool animationToStdout = options.Animation == "-";
+    if (v.Trace && (outputToStdout || animationToStdout))
+        throw UsageError("--trace writes to standard output, so --output and --animation cannot be -");
+    if (outputToStdout && animationToStdout)
+        throw UsageError("only one of --output and --animation can be standard output (-)");
+    if (*v.FramesOption) {
+        options.FramesDir = v.Frames;
+        const auto earlier = ExistingFrames(v.Frames);
+        if (!earlier.empty() && !v.Overwrite)
+            throw UsageError("the frames directory " + Shown(v.Frames) + " already holds " +
+                             std::to_string(earlier.size()) + " frame files (" + earlier.front() +
+                             ", ...); give --overwrite to replace them");
+        options.Overwrite = v.Overwrite;
+    } else if (v.Overwrite) {
+        throw UsageError("--overwrite needs --frames");
+    }
+    options.Progress = !v.Quiet;
+    std::vector<std::string> inputs = v.Setup.InputFiles();
+    inputs.push_back(v.Script);
+    CheckStandardInput(inputs);
+    options.Script = SplitTextLines(ReadInputFile(v.Script));
+    tk::TComponent form;
+    auto& screen = MakeScreen(form, v.Setup, *verb.App);
+    Play(form, screen, clock, options);
+    return 0;
+}
+
+int RunShow(ShowVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
+    ShowOptions options;
+    if (*v.CurrentLineOption)
+        options.CurrentLine =
+            ParseNumberOption<std::int16_t>("--current-line", v.CurrentLine, INT16_MIN, INT16_MAX);
+    if (*v.EventsOption)
+        options.Events = ParseNumberOption<std::uint64_t>("--events", v.Events, 0, UINT64_MAX >> 1);
+    if ((*v.CurrentLineOption || *v.EventsOption) && !*v.ScriptOption)
+        throw UsageError(std::string(*v.CurrentLineOption ? "--current-line" : "--events") +
+                         " needs --script");
+    std::vector<std::string> inputs = v.Setup.InputFiles();
+    if (*v.ScriptOption)
+        inputs.push_back(v.Script);
+    CheckStandardInput(inputs);
+    if (*v.ScriptOption)
+        options.Script = SplitTextLines(ReadInputFile(v.Script));
+    tk::TComponent form;
+    auto& screen = MakeScreen(form, v.Setup, *verb.App);
+    const int status = lcdscreen::RunShow(form, screen, clock, options);
+    FlushStdout();
+    return status;
+}
+
+int RunLint(LintVerb& v, const Verb& verb) {
+    Require(*v.ScriptOption, verb);
+    const std::vector<std::string> lines = SplitTextLines(ReadInputFile(v.Script));
+    const int status = lcdscreen::RunLint(v.Script, lines, std::cout);
+    FlushStdout();
+    return status;
+}
+
+int RunProperties(PropertiesVerb& v) {
+    WriteStdout(v.Json ? PropertyListJson() : PropertyListText());
+    return 0;
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+void Declare(CommandLine& cli, RenderVerb& render) {
+    Verb& verb = cli.Add("render", "apply the SETUP options, paint once, write the picture to --output",
+                         "Applies the SETUP options to a new control, paints it once (as its first showing "
+                         "would)\nand writes its surface to FILE.",
+                         "lcdscreen render --set NoOfChars=12 --line 'Hello, world' --output hello.png");
+    render.Setup.AddTo(verb);
+    render.OutputOption = verb.Value("--output", render.Output, "FILE",
+                                     "the picture: .png, .ppm or .ans (terminal text); - for "
+                                     "standard output",
+                                     true);
+    render.FormatOption = verb.Value("--format", render.Format, "FORMAT",
+                                     "png, ppm or ansi; needed with --output -, else taken from the ending");
+}
+
+void Declare(CommandLine& cli, DescribeVerb& describe) {
+    Verb& verb =
+        cli.Add("describe", "apply the SETUP options, paint once, print the control as a form description",
+                "Applies the SETUP options to a new control, paints it once and prints the control "
+                "as a form\ndescription that --form reads back into the same state.",
+                "lcdscreen describe --set NoOfLines=2 --line one --line two > panel.dfm");
+    describe.Setup.AddTo(verb);
+}
+
+void Declare(CommandLine& cli, PlayVerb& play) {
+    Verb& verb = cli.Add(
+        "play", "apply the SETUP options, run an animation script on a virtual timer",
+        "Applies the SETUP options, links an animator holding the script and delivers its timer events\n"
+        "on a virtual clock, without waiting, until --events events or until the timer stops.",
+        "lcdscreen play --script marquee.txt --line 'Kelvor Binary Clock - ' --events 40 --animation "
+        "marquee.gif");
+    play.Setup.AddTo(verb);
+    play.ScriptOption = verb.Value("--script", play.Script, "FILE",
+                                   "the animation script, one script line per text line", true);
+    play.CurrentLineOption =
+        verb.Value("--current-line", play.CurrentLine, "N", "start the script at line N (-32768 to 32767)");
+    play.EventsOption =
+        verb.Value("--events", play.Events, "N", "deliver at most N timer events (default 100)");
+    verb.Flag("--trace", play.Trace, "print one JSON object per event to standard output");
+    play.FramesOption = verb.Value("--frames", play.Frames, "DIR",
+                                   "write DIR/frame-0000.png before the first event and one more after each");
+    verb.Flag("--overwrite", play.Overwrite,
+              "remove the frame-NNNN.png files of an earlier run from DIR first");
+    play.OutputOption = verb.Value("--output", play.Output, "FILE",
+                                   "write the picture after the last event (.png, .ppm, .ans)");
+    play.FormatOption = verb.Value("--format", play.Format, "FORMAT", "png, ppm or ansi for --output");
+    play.AnimationOption =
+        verb.Value("--animation", play.Animation, "FILE",
+                   "write every picture as an animated GIF with the virtual clock's delays");
+    verb.Flag("--quiet", play.Quiet, "no progress line on a terminal's standard error");
+}
+
+void Declare(CommandLine& cli, ShowVerb& show) {
+    Verb& verb =
+        cli.Add("show", "draw the control in the terminal; with --script, play it in real time",
+                "Draws the control in the terminal at its dot level. With --script, plays the script "
+                "in real\ntime, redrawing in place, until --events events, the timer stops or "
+                "Ctrl-C.",
+                "lcdscreen show --set NoOfChars=12 --line 'Kelvor' --script marquee.txt");
+    show.Setup.AddTo(verb);
+    show.ScriptOption =
+        verb.Value("--script", show.Script, "FILE", "play this animation script in real time");
+    show.CurrentLineOption =
+        verb.Value("--current-line", show.CurrentLine, "N", "start the script at line N (-32768 to 32767)");
+    show.EventsOption =
+        verb.Value("--events", show.Events, "N", "stop after N timer events (default: no limit)");
+}
+
+void Declare(CommandLine& cli, LintVerb& lint) {
+    Verb& verb = cli.Add("lint", "report every problem of an animation script without running it",
+                         "Reads the script as play would and prints every problem as "
+                         "FILE:LINE:COLUMN: SEVERITY: MESSAGE.\nExit status 0 when there is none, 1 when "
+                         "there is any.",
+                         "lcdscreen lint --script marquee.txt");
+    lint.ScriptOption = verb.Value("--script", lint.Script, "FILE", "the animation script to check", true);
+}
+
+void Declare(CommandLine& cli, PropertiesVerb& properties) {
+    Verb& verb = cli.Add("properties", "list every property that --set takes",
+                         "Lists every name that --set takes: its kind, its range or values, its value after "
+                         "construction\nand what it does.",
+                         "lcdscreen properties --json");
+    verb.Flag("--json", properties.Json, "write the list as a JSON array of objects");
+}
+
+// "help [VERB]" and unknown verbs, before CLI11 sees them. Returns the exit status when the run ends here.
+std::optional<int> RunHelpVerb(const CommandLine& cli, int argc, char** argv) {
+    if (argc <= 1 || argv[1][0] == '-')
+        return std::nullopt;
+    const std::string_view first = argv[1];
+    if (first == "help") {
+        if (argc == 2) {
+            WriteStdout(cli.MainHelp());
+            return 0;
+        }
+        const Verb* verb = cli.Find(argv[2]);
+        if (verb == nullptr && std::string_view(argv[2]) != "help")
+            throw UsageError(WithNameHint("unknown verb " + Shown(argv[2]), argv[2], cli.VerbNames()));
+        if (argc > 3)
+            throw UsageError("unexpected argument " + Shown(argv[3]) + " (help takes one verb)");
+        WriteStdout(verb != nullptr ? VerbHelp(*verb) : cli.MainHelp());
+        return 0;
+    }
+    if (cli.Find(first) == nullptr)
+        throw UsageError(WithNameHint("unknown verb " + Shown(first), first, cli.VerbNames()) +
+                         " (see lcdscreen --help)");
+    return std::nullopt;
+}
+
+// Parses the command line into the declared options. Returns the exit status when help or the version
+// ends the run here.
+std::optional<int> Parse(CommandLine& cli, int argc, char** argv) {
+    const auto verbHelp = [&]() -> const Verb* {
+        for (const auto& v : cli.Verbs)
+            if (v->Help && v->App->parsed())
+                return v.get();
+        return nullptr;
+    };
     try {
-        app.parse(argc, argv);
+        cli.App.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // Help wins over any other complaint, as users expect of "--help".
-        if (help) {
-            WriteStdout(kHelp);
+        if (const Verb* verb = verbHelp()) {
+            WriteStdout(VerbHelp(*verb));
+            return 0;
+        }
+        if (cli.Help) {
+            WriteStdout(cli.MainHelp());
             return 0;
         }
         throw UsageError(OneLine(e.what()) + " (see lcdscreen --help)");
     }
-    if (help) {
-        WriteStdout(kHelp);
+    if (const Verb* verb = verbHelp()) {
+        WriteStdout(VerbHelp(*verb));
         return 0;
     }
-    for (const CLI::App* part : std::initializer_list<const CLI::App*>{&app, render, describe, play}) {
-        const std::vector<std::string> extra = part->remaining();
-        if (!extra.empty())
-            throw UsageError((extra.front().starts_with("-") ? "unknown option " : "unexpected argument ") +
-                             Shown(extra.front()) + " (see lcdscreen --help)");
+    if (cli.Help) {
+        WriteStdout(cli.MainHelp());
+        return 0;
     }
-    if (version) {
+    RejectExtras(cli.App, "", {"--help", "--version", "--utf8"});
+    for (const auto& v : cli.Verbs)
+        if (v->App->parsed())
+            RejectExtras(*v->App, v->Name, v->OptionNames());
+    if (cli.Version) {
         WriteStdout(std::string("lcdscreen ") + kVersion + "\n");
         return 0;
     }
+    return std::nullopt;
+}
 
-    tk::TComponent form;
-    if (render->parsed()) {
-        Require(*renderOutputOption, "render");
-        const PictureFormat format = OutputFormat(renderOutput);
-        const auto steps = renderSetup.Steps(*render);
-        auto& screen = form.Make<lcd::TLCDScreen>();
-        ApplySetup(screen, steps);
-        screen.Paint();
-        WritePicture(renderOutput, format, PictureOf(screen));
-        return 0;
-    }
-    if (describe->parsed()) {
-        const auto steps = describeSetup.Steps(*describe);
-        auto& screen = form.Make<lcd::TLCDScreen>();
-        ApplySetup(screen, steps);
-        screen.Paint();
-        const std::string name = screen.Name().empty() ? "LCDScreen1" : screen.Name();
-        WriteStdout(tk::WriteFormDescription(lcd::TLCDScreen::PropertyTable(), screen, name));
-        return 0;
-    }
-    if (play->parsed()) {
-        Require(*scriptOption, "play");
-        PlayOptions options;
-        if (*currentLineOption)
-            options.CurrentLine =
-                ParseNumberOption<std::int16_t>("--current-line", currentLine, INT16_MIN, INT16_MAX);
-        if (*eventsOption)
-            options.Events = ParseNumberOption<std::uint64_t>("--events", events, 0, UINT64_MAX >> 1);
-        options.Trace = trace;
-        if (*framesOption)
-            options.FramesDir = framesDir;
-        if (*playOutputOption) {
-            options.OutputFormat = OutputFormat(playOutput);
-            options.Output = playOutput;
-        }
-        options.Script = SplitTextLines(ReadInputFile(script));
-        const auto steps = playSetup.Steps(*play);
-        auto& screen = form.Make<lcd::TLCDScreen>();
-        ApplySetup(screen, steps);
-        Play(form, screen, clock, options, std::cout);
-        if (!std::cout)
-            throw OutputError("cannot write to standard output");
-        return 0;
-    }
-    throw UsageError("no verb given (render, describe or play; see lcdscreen --help)");
+int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
+    CommandLine cli;
+    RenderVerb render;
+    Declare(cli, render);
+    DescribeVerb describe;
+    Declare(cli, describe);
+    PlayVerb play;
+    Declare(cli, play);
+    ShowVerb show;
+    Declare(cli, show);
+    LintVerb lint;
+    Declare(cli, lint);
+    PropertiesVerb properties;
+    Declare(cli, properties);
+    if (const auto status = RunHelpVerb(cli, argc, argv))
+        return *status;
+    if (const auto status = Parse(cli, argc, argv))
+        return *status;
+    for (SetupOptions* setup : {&render.Setup, &describe.Setup, &play.Setup, &show.Setup})
+        setup->Utf8 = setup->Utf8 || cli.Utf8;
+
+    const auto parsed = [&](const char* name) {
+        return cli.Find(name)->App->parsed();
+    };
+    if (parsed("render"))
+        return RunRender(render, *cli.Find("render"));
+    if (parsed("describe"))
+        return RunDescribe(describe, *cli.Find("describe"));
+    if (parsed("play"))
+        return RunPlay(play, *cli.Find("play"), clock);
+    if (parsed("show"))
+        return RunShow(show, *cli.Find("show"), clock);
+    if (parsed("lint"))
+        return RunLint(lint, *cli.Find("lint"));
+    if (parsed("properties"))
+        return RunProperties(properties);
+    throw UsageError(
+        "no verb given (render, describe, play, show, lint, properties or help; see lcdscreen --help)");
 }
 
 } // namespace
@@ -248,20 +664,20 @@ int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
 } // namespace lcdscreen
 
 int main(int argc, char** argv) {
-    tk::StderrMessageService messages;
+    lcdscreen::ToolMessageService messages;
     tk::ScopedMessageService messageScope(messages);
     tk::VirtualTimerService clock;
     tk::ScopedTimerService timerScope(clock);
     try {
         return lcdscreen::Run(argc, argv, clock);
     } catch (const lcdscreen::UsageError& e) {
-        std::cerr << "lcdscreen: " << e.what() << '\n';
+        lcdscreen::PrintError(e.what());
         return 2;
     } catch (const lcdscreen::OutputError& e) {
-        std::cerr << "lcdscreen: " << e.what() << '\n';
+        lcdscreen::PrintError(e.what());
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "lcdscreen: " << lcdscreen::OneLine(tk::ExceptionMessage(e)) << '\n';
+        lcdscreen::PrintError(tk::ExceptionMessage(e));
         return 1;
     }
 }

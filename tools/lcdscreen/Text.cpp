@@ -1,13 +1,18 @@
+// SPDX-License-Identifier: MIT
 #include "Text.h"
 
 #include "Errors.h"
 #include "tk/Messages.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 
 namespace lcdscreen {
 
@@ -23,29 +28,125 @@ int HexValue(char c) {
     return -1;
 }
 
+// Windows-1252 codes 0x80 to 0x9F by Unicode character; 0 where the code page has none.
+constexpr std::array<char32_t, 32> kHighCodes = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::optional<unsigned char> Windows1252Code(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < kHighCodes.size(); ++i)
+        if (kHighCodes[i] != 0 && kHighCodes[i] == c)
+            return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
+std::string CodePointName(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+// One UTF-8 character at text[i]; advances i past it. Throws UsageError for bytes that are no UTF-8.
+char32_t NextUtf8(std::string_view text, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto bad = [&]() -> char32_t {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "\\x%02x", lead);
+        throw UsageError(std::string("the byte ") + byte + " at byte " + std::to_string(i + 1) +
+                         " of the text starts no UTF-8 character");
+    };
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    int extra = 0;
+    char32_t c = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        c = lead & 0x07;
+    } else {
+        return bad();
+    }
+    if (i + static_cast<std::size_t>(extra) >= text.size())
+        return bad();
+    for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80)
+            return bad();
+        c = (c << 6) | (b & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF))
+        return bad();
+    i += static_cast<std::size_t>(extra) + 1;
+    return c;
+}
+
+[[noreturn]] void CannotRead(const std::string& path, int error) {
+    throw UsageError("cannot read " + Shown(path) + ": " + std::strerror(error));
+}
+
 } // namespace
 
 std::string Shown(std::string_view text) {
     return "'" + tk::EscapeBytes(text) + "'";
 }
 
-std::string DecodeText(std::string_view text) {
+std::string CutMessage(std::string_view escaped) {
+    if (escaped.size() <= kMaxShownMessageBytes)
+        return std::string(escaped);
+    // Whole escapes only: "\\\\" is two bytes, "\\xhh" four, anything else one.
+    std::size_t cut = 0;
+    for (;;) {
+        const std::size_t step = escaped[cut] != '\\'                                  ? 1
+                                 : cut + 1 < escaped.size() && escaped[cut + 1] == 'x' ? 4
+                                                                                       : 2;
+        if (cut + step > kMaxShownMessageBytes)
+            break;
+        cut += step;
+    }
+    return std::string(escaped.substr(0, cut)) + "...[cut: " + std::to_string(escaped.size()) +
+           " bytes in all]";
+}
+
+std::string DecodeText(std::string_view text, bool utf8) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
         if (text[i] != '\\') {
-            out += text[i];
+            if (!utf8) {
+                out += text[i++];
+                continue;
+            }
+            const std::size_t at = i;
+            const char32_t c = NextUtf8(text, i);
+            const auto code = Windows1252Code(c);
+            if (!code)
+                throw UsageError("the character " + CodePointName(c) + " " + Shown(text.substr(at, i - at)) +
+                                 " at byte " + std::to_string(at + 1) +
+                                 " of the text has no code in Windows-1252");
+            out += static_cast<char>(*code);
             continue;
         }
         if (i + 1 < text.size() && text[i + 1] == '\\') {
             out += '\\';
-            ++i;
+            i += 2;
             continue;
         }
         if (i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0 &&
             HexValue(text[i + 3]) >= 0) {
             out += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
-            i += 3;
+            i += 4;
             continue;
         }
         // Show the backslash as typed and what follows it, as far as an \xHH would reach.
@@ -74,23 +175,43 @@ std::vector<std::string> SplitTextLines(std::string_view content) {
 }
 
 std::string ReadInputFile(const std::string& path) {
-    const auto fail = [&](int error) {
-        throw UsageError("cannot read " + Shown(path) + ": " + std::strerror(error));
-    };
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        fail(errno);
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-        content.append(buffer, n);
-        if (n < sizeof buffer) {
-            if (std::ferror(file.get()))
-                fail(errno != 0 ? errno : EIO);
-            break;
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        CannotRead(path, errno);
+    struct Closer {
+        int fd;
+        bool own;
+        ~Closer() {
+            if (own)
+                ::close(fd);
         }
+    } closer{fd, !standardInput};
+    const std::string shown = standardInput ? std::string("standard input") : Shown(path);
+
+    std::string content;
+    std::size_t size = 0;
+    for (;;) {
+        // One byte past the limit tells a file that is exactly at it from a larger one.
+        if (content.size() < size + 65536)
+            content.resize(std::min(std::max(content.size() * 2, size + 65536), kMaxInputBytes + 1));
+        const std::size_t room = content.size() - size;
+        if (room == 0)
+            break;
+        const ssize_t n = ::read(fd, content.data() + size, room);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            CannotRead(path, errno);
+        }
+        if (n == 0)
+            break;
+        size += static_cast<std::size_t>(n);
     }
+    if (size > kMaxInputBytes)
+        throw UsageError((standardInput ? shown : "the input file " + shown) + " holds more than " +
+                         std::to_string(kMaxInputBytes >> 20) + " MiB");
+    content.resize(size);
     return content;
 }
 

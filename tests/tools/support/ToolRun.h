@@ -2,6 +2,7 @@
 
 // Runs the built lcdscreen as a subprocess in a scratch directory of its own, and reads what it wrote.
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -120,7 +122,19 @@ protected:
         return Path(name).string();
     }
 
-    RunResult Run(const std::vector<std::string>& args) const {
+    // How a run's standard streams are set up: standard input from `Stdin` (empty by default); standard
+    // output into a file that the result reads back, or into `StdoutPath` (such as /dev/full), or into a pipe
+    // whose reading end is already closed (with SIGPIPE blocked, so that writes fail with EPIPE).
+    struct Streams {
+        std::string Stdin;
+        std::string StdoutPath;
+        bool StdoutClosedPipe = false;
+        bool StderrTerminal = false; // standard error is a pseudo-terminal; Err holds what reached it
+    };
+
+    RunResult Run(const std::vector<std::string>& args) const { return Run(args, Streams{}); }
+
+    RunResult Run(const std::vector<std::string>& args, const Streams& streams) const {
         std::vector<std::string> argv = {LCDSCREEN_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;
@@ -128,18 +142,62 @@ protected:
             raw.push_back(a.data());
         raw.push_back(nullptr);
 
-        const std::string out = Path(".stdout").string();
+        const std::string in = Path(".stdin").string();
+        WriteFile(in, streams.Stdin);
+        const std::string out = streams.StdoutPath.empty() ? Path(".stdout").string() : streams.StdoutPath;
         const std::string err = Path(".stderr").string();
+        int pipeEnds[2] = {-1, -1};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        if (streams.StdoutClosedPipe) {
+            EXPECT_EQ(::pipe(pipeEnds), 0);
+            posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+            posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
+        int terminal = -1, terminalSide = -1;
+        if (streams.StderrTerminal) {
+            EXPECT_EQ(::openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr), 0);
+            posix_spawn_file_actions_adddup2(&actions, terminalSide, 2);
+            posix_spawn_file_actions_addclose(&actions, terminal);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
         posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        if (streams.StdoutClosedPipe)
+            sigaddset(&blocked, SIGPIPE);
+        posix_spawnattr_setsigmask(&attributes, &blocked);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+        const int spawned = posix_spawn(&pid, raw[0], &actions, &attributes, raw.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        if (streams.StdoutClosedPipe) {
+            // The reading end goes before the tool writes anything.
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+        }
+        if (streams.StderrTerminal)
+            ::close(terminalSide);
         RunResult result;
+        // Drain the terminal while the tool runs, so that it never blocks on a full one.
+        std::string terminalText;
+        if (streams.StderrTerminal && spawned == 0) {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+                if (n <= 0)
+                    break; // EIO once the tool has closed its side
+                terminalText.append(buffer, static_cast<std::size_t>(n));
+            }
+            ::close(terminal);
+        }
         if (spawned != 0) {
             ADD_FAILURE() << "cannot start " << raw[0];
             return result;
@@ -147,10 +205,17 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.Out = ReadFile(out);
-        result.Err = ReadFile(err);
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
+        if (streams.StdoutPath.empty() && !streams.StdoutClosedPipe) {
+            result.Out = ReadFile(out);
+            std::filesystem::remove(out);
+        }
+        if (streams.StderrTerminal) {
+            result.Err = terminalText;
+        } else {
+            result.Err = ReadFile(err);
+            std::filesystem::remove(err);
+        }
+        std::filesystem::remove(in);
         return result;
     }
 
