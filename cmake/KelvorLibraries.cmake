@@ -56,6 +56,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/toolkit/core/include/ ${PROJECT_SOURCE_D
 set(KELVOR_PC_FILES kelvor-lcd)
 if(KELVOR_BUILD_GUI)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    # Where the Designer plugin goes: Qt's plugin folder, taken relative to the prefix.
+    set(KELVOR_DESIGNER_PLUGIN_DIR ${QT6_INSTALL_PLUGINS}/designer)
     kelvor_installed_library(kelvor_lcd_widgets lcd_widgets kelvor-lcd-widgets
         OBJECTS toolkit_qt_base_objects lcd_widgets_objects
         INCLUDES ${PROJECT_SOURCE_DIR}/widgets/include
