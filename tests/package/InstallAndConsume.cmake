@@ -3,7 +3,7 @@
 # outside project would (the CMake package, and pkg-config for the plain one), moves the prefix and builds
 # again, and compares the plain example's pictures pixel for pixel with lcdscreen's for the same setup.
 # Run by CTest: cmake -D... -P InstallAndConsume.cmake
-foreach(var BUILD_DIR SOURCE_DIR WORK_DIR LCDSCREEN PNG_SAME CXX GENERATOR LIBRARY_TYPE LIBDIR INCLUDEDIR
+foreach(var BUILD_DIR SOURCE_DIR WORK_DIR LCDSCREEN PNG_SAME DESIGNER_TESTS CXX GENERATOR LIBRARY_TYPE LIBDIR INCLUDEDIR
             PLUGIN_DIR)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
@@ -138,8 +138,13 @@ if(NOT same EQUAL 1)
     message(FATAL_ERROR "the animated picture is the still one (${same})")
 endif()
 
-# The window example runs: its marquee still going after a second on the offscreen platform.
+# The installed Designer plugin loads from the moved prefix, finding its libraries there.
+get_filename_component(plugin_root ${moved}/${PLUGIN_DIR} DIRECTORY)
 set(ENV{QT_QPA_PLATFORM} offscreen)
+set(ENV{KELVOR_PLUGIN_ROOT} ${plugin_root})
+run(COMMAND ${DESIGNER_TESTS})
+
+# The window example runs: its marquee still going after a second on the offscreen platform.
 execute_process(COMMAND ${WORK_DIR}/marquee-window-moved/marquee-window TIMEOUT 1 RESULT_VARIABLE window
                 OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT window MATCHES "timeout")

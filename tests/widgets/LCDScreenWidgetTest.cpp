@@ -7,14 +7,18 @@
 #include "lcd/LCDAnimator.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Color.h"
+#include "tk/Properties.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMetaEnum>
+#include <QMetaProperty>
 #include <QPixmap>
 #include <QVariant>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +98,32 @@ TEST(LCDScreenWidget, ShowsTheControlsSurfaceAndItIsTheTextItWasGiven) {
         .###. ####.)"));
     EXPECT_TRUE(ShowsSurface(shown, widget.Screen().Surface()));
     EXPECT_TRUE(ShowsSurface(Shown(widget, 2.0), widget.Screen().Surface(), 2)) << "crisp at ratio 2";
+}
+
+TEST(LCDScreenWidget, OffersEveryPublishedPropertyOfTheControlAsAQtPropertyOfTheSameName) {
+    // The base control's are the widget's own: enabled, visible, toolTip and its geometry.
+    const std::set<std::string> base = {"Left",    "Top",     "Width",    "Height",
+                                        "Enabled", "Visible", "ShowHint", "Hint"};
+    const QMetaObject& meta = LCDScreenWidget::staticMetaObject;
+    for (const tk::TPropertyInfo& info : lcd::TLCDScreen::PropertyTable().Properties) {
+        if (base.count(info.Name) != 0)
+            continue;
+        const QMetaProperty property = meta.property(meta.indexOfProperty(info.Name.c_str()));
+        EXPECT_TRUE(property.isValid() && property.isWritable()) << info.Name;
+        if (info.Kind == tk::TPropertyKind::Enumeration) {
+            ASSERT_TRUE(property.isEnumType()) << info.Name;
+            const QMetaEnum values = property.enumerator();
+            ASSERT_EQ(static_cast<std::size_t>(values.keyCount()), info.Names.size()) << info.Name;
+            for (int i = 0; i < values.keyCount(); ++i)
+                EXPECT_EQ(values.key(i), info.Names[static_cast<std::size_t>(i)]) << info.Name;
+        }
+        if (info.Kind == tk::TPropertyKind::Set) {
+            ASSERT_TRUE(property.isFlagType()) << info.Name;
+            for (std::size_t bit = 0; bit < info.Names.size(); ++bit)
+                EXPECT_EQ(property.enumerator().keyToValue(info.Names[bit].c_str()), 1 << bit)
+                    << info.Names[bit];
+        }
+    }
 }
 
 // Each property through Qt's own machinery, with what the control holds afterwards.
