@@ -1,5 +1,7 @@
 #include "DisplayBudget.h"
 
+#include "Layout.h"
+
 #include <algorithm>
 #include <set>
 
@@ -18,11 +20,11 @@ const std::set<std::string> kRebuild = {"Color",       "DotMatrix",    "DotMatri
 } // namespace
 
 DisplayBudget::DisplayBudget(const lcd::TLCDScreen& s)
-    : lastWidth_(s.LastWidth()), lastHeight_(s.LastHeight()), faceWidth_(s.Width()), faceHeight_(s.Height()) {
+    : lastWidth_(s.LastWidth()), lastHeight_(s.LastHeight()) {
     for (const tk::TPropertyInfo& p : lcd::TLCDScreen::PropertyTable().Properties)
         if (p.GetOrdinal)
             values_[p.Name] = p.GetOrdinal(s);
-    Note(s.Width(), s.Height());
+    Note(s.Surface().Width(), s.Surface().Height());
 }
 
 std::int64_t DisplayBudget::Get(const char* name) const {
@@ -43,12 +45,11 @@ void DisplayBudget::Write(const std::string& property, std::int64_t value) {
         if (Get("PixelSize") != 0 || value == 0)
             return; // ignored, or refused
     }
-    // The integer setters keep the low bits, as the table's setters narrow them.
+    // The integer setters keep the low bits, as the table's setters narrow them. A size is a number: no
+    // picture is made of it until a paint.
     it->second = property == "Width" || property == "Height" || property == "Left" || property == "Top"
                      ? static_cast<std::int32_t>(value)
                      : value;
-    if (property == "Width" || property == "Height")
-        Note(Get("Width"), Get("Height")); // the surface follows the size at once
     if (kRebuild.contains(property))
         Rebuild();
     if (kRebuild.contains(property) || kPaintOnly.contains(property))
@@ -64,54 +65,42 @@ void DisplayBudget::Repaint() {
     if (Get("Visible") == 0)
         return;
     UpdateGeometry();
-    // The face takes the new height before the new width.
-    Note(faceWidth_, Get("Height"));
-    faceWidth_ = Get("Width");
-    faceHeight_ = Get("Height");
-    Note(faceWidth_, faceHeight_);
+    // The face and the surface take the new size in one step.
+    Note(Get("Width"), Get("Height"));
 }
 
 void DisplayBudget::UpdateGeometry() {
-    const std::int64_t size = Get("PixelSize");
-    const std::int64_t dotW = size == 0 ? Get("PixelWidth") : size;
-    const std::int64_t dotH = size == 0 ? Get("PixelHeight") : size;
-    const std::int64_t borders = Get("DotMatrixBorders");
-    const std::int64_t matrix = Get("DotMatrix");
-    const std::int64_t cols = (matrix == 0   ? 5
-                               : matrix == 1 ? 7
-                                             : 9) +
-                              ((borders >> 1) & 1) + ((borders >> 2) & 1);
-    const std::int64_t rows = (matrix == 0 ? 7 : matrix == 1 ? 9 : 12) + (borders & 1) + ((borders >> 3) & 1);
-    const std::int64_t spacing = Get("PixelSpacing");
-    const std::int64_t cellW = cols * dotW + (cols - 1) * spacing;
-    const std::int64_t cellH = rows * dotH + (rows - 1) * spacing;
-    values_["CellWidth"] = cellW;
-    values_["CellHeight"] = cellH;
-
-    const std::int64_t border = Get("BorderSpace");
-    const std::int64_t charSpacing = Get("CharSpacing");
-    const std::int64_t lineSpacing = Get("LineSpacing");
-    std::int64_t chars = Get("NoOfChars");
-    std::int64_t lines = Get("NoOfLines");
-    if (Get("Width") != lastWidth_ || Get("Height") != lastHeight_) {
-        const auto fits = [&](std::int64_t extent, std::int64_t gap, std::int64_t cell,
-                              std::int64_t current) {
-            const std::int64_t step = gap + cell;
-            return step <= 0 ? current : std::clamp<std::int64_t>((extent - 2 * border + gap) / step, 1, 255);
-        };
-        chars = fits(Get("Width"), charSpacing, cellW, chars);
-        lines = fits(Get("Height"), lineSpacing, cellH, lines);
-        values_["NoOfChars"] = chars;
-        values_["NoOfLines"] = lines;
+    const auto byte = [this](const char* name) {
+        return static_cast<std::uint8_t>(Get(name));
+    };
+    const lcd::TLayout layout = lcd::ComputeLayout({
+        .PixelSize = static_cast<lcd::TPixelSize>(Get("PixelSize")),
+        .PixelWidth = byte("PixelWidth"),
+        .PixelHeight = byte("PixelHeight"),
+        .DotMatrix = static_cast<lcd::TDotMatrix>(Get("DotMatrix")),
+        .DotMatrixBorders = lcd::TDotMatrixBorders::FromBits(byte("DotMatrixBorders")),
+        .PixelSpacing = byte("PixelSpacing"),
+        .CharSpacing = byte("CharSpacing"),
+        .LineSpacing = byte("LineSpacing"),
+        .BorderSpace = byte("BorderSpace"),
+        .NoOfChars = byte("NoOfChars"),
+        .NoOfLines = byte("NoOfLines"),
+        .Width = static_cast<std::int32_t>(Get("Width")),
+        .Height = static_cast<std::int32_t>(Get("Height")),
+        .Resized = Get("Width") != lastWidth_ || Get("Height") != lastHeight_,
+    });
+    values_["CellWidth"] = layout.CellWidth;
+    values_["CellHeight"] = layout.CellHeight;
+    values_["NoOfChars"] = layout.NoOfChars;
+    values_["NoOfLines"] = layout.NoOfLines;
+    values_["Width"] = layout.Width;
+    values_["Height"] = layout.Height;
+    if (Get("PixelSize") != 0) {
+        values_["PixelWidth"] = layout.DotWidth;
+        values_["PixelHeight"] = layout.DotHeight;
     }
-    const std::int64_t width = charSpacing * (chars - 1) + 2 * border + chars * cellW + 2;
-    const std::int64_t height = lineSpacing * (lines - 1) + 2 * border + lines * cellH + 2;
-    Note(width, Get("Height")); // the width changes first
-    Note(width, height);
-    values_["Width"] = width;
-    values_["Height"] = height;
-    lastWidth_ = width;
-    lastHeight_ = height;
+    lastWidth_ = layout.Width;
+    lastHeight_ = layout.Height;
 }
 
 tk::TPropertyTable BudgetTable(DisplayBudget& budget) {

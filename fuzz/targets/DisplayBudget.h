@@ -10,10 +10,10 @@
 
 namespace kelvor::fuzz {
 
-// Works out, from a display control's settings and the way its setters and geometry treat them, how large
-// the bitmaps it holds would grow under a sequence of property writes. A target leaves out what would pass
-// the budget: a large panel is a legitimate request, but every write repaints it, and a fuzzer finds more in
-// a thousand small panels than in one large one.
+// Works out, from a display control's settings, the way its setters treat them and the control's own
+// geometry rule, how large the bitmaps it paints would grow under a sequence of property writes. A target
+// leaves out what would pass the budget: a large panel is a legitimate request, but every write repaints it,
+// and a fuzzer finds more in a thousand small panels than in one large one.
 class DisplayBudget {
 public:
     static constexpr std::int64_t kPixels = std::int64_t{1} << 18;
@@ -39,8 +39,6 @@ private:
     std::map<std::string, std::int64_t> values_;
     std::int64_t lastWidth_;
     std::int64_t lastHeight_;
-    std::int64_t faceWidth_;
-    std::int64_t faceHeight_;
     std::int64_t largest_ = 0;
 };
 

@@ -37,10 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     try {
         tk::ReadFormDescription(text, "fuzz.dfm", table, screen);
+        screen.Paint();
+    } catch (const tk::EOutOfResources& e) {
+        // Every picture the description leads to fits the budget, far below what a bitmap holds: a size on
+        // the way, never painted, must not be refused.
+        kelvor::fuzz::Fail(e.what(), __FILE__, __LINE__);
     } catch (const tk::Exception&) {
         // Malformed text or a bad value: the items before it stay applied.
+        screen.Paint();
     }
-    screen.Paint();
 
     const std::string written = tk::WriteFormDescription(table, screen, "LCDScreen1");
     lcd::TLCDScreen copy;

@@ -1,3 +1,4 @@
+#include "CellPictureCache.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Conversions.h"
 
@@ -45,27 +46,7 @@ void TLCDScreen::DrawDot(tk::TCanvas& canvas, int x, int y, bool round) const {
 }
 
 void TLCDScreen::BuildCells() {
-    switch (FDotMatrix) {
-    case TDotMatrix::mat5x7:
-        FDotColumns = 5;
-        FDotRows = 7;
-        break;
-    case TDotMatrix::mat7x9:
-        FDotColumns = 7;
-        FDotRows = 9;
-        break;
-    case TDotMatrix::mat9x12:
-        FDotColumns = 9;
-        FDotRows = 12;
-        break;
-    }
-    for (const TDotMatrixBorder side : {TDotMatrixBorder::mbLeft, TDotMatrixBorder::mbRight})
-        if (FDotMatrixBorders.Contains(side))
-            ++FDotColumns;
-    for (const TDotMatrixBorder side : {TDotMatrixBorder::mbTop, TDotMatrixBorder::mbBottom})
-        if (FDotMatrixBorders.Contains(side))
-            ++FDotRows;
-
+    // The geometry brings the dots per cell up to date with the matrix and its borders.
     UpdateGeometry();
 
     // The new cells are made first and then replace the old ones, so that both always exist.
@@ -93,7 +74,7 @@ void TLCDScreen::BuildCells() {
     FUnlitCell = std::move(unlit);
     FLitCell = std::move(lit);
     // The finished glyph pictures are made from the cells: they go with them.
-    ClearGlyphCells();
+    FCellPictures->Clear();
 }
 
 } // namespace lcd

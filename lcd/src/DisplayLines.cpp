@@ -1,3 +1,4 @@
+#include "ControlCodes.h"
 #include "lcd/LCDScreen.h"
 
 #include <algorithm>
@@ -7,17 +8,13 @@ namespace lcd {
 
 namespace {
 
-constexpr bool IsControlChar(unsigned char c) {
-    return c >= 10 && c <= 20;
-}
-
 // Appends blanks to a non-empty line until it is `length` long; empty lines and long enough ones stay.
 void PadLine(tk::TStringList& list, int index, int length) {
     const std::string& line = list[index];
     if (line.empty() || static_cast<int>(line.size()) >= length)
         return;
     std::string padded = line;
-    padded.resize(static_cast<std::size_t>(length), ' ');
+    padded.resize(static_cast<std::size_t>(length), code::Char(code::Blank));
     list.Put(index, std::move(padded));
 }
 
@@ -27,7 +24,7 @@ std::uint8_t CountControlChars(std::string_view text) {
     // Counted as the 8-bit quantity it is: a line with more than 255 of them wraps.
     std::uint8_t count = 0;
     for (const char c : text)
-        if (IsControlChar(static_cast<unsigned char>(c)))
+        if (code::IsControl(static_cast<std::uint8_t>(c)))
             ++count;
     return count;
 }

@@ -1,10 +1,12 @@
 #include "lcd/LCDScreen.h"
 
+#include "CellPictureCache.h"
 #include "tk/Messages.h"
 
 namespace lcd {
 
 TLCDScreen::TLCDScreen(tk::TComponent* owner) : tk::TGraphicControl(owner) {
+    FCellPictures = std::make_unique<TCellPictureCache>();
     FLines = std::make_unique<tk::TStringList>();
     FDisplayLines = std::make_unique<tk::TStringList>();
     FDisplayLines->Assign(*FLines);

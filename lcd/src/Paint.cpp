@@ -1,3 +1,6 @@
+#include "CellPictureCache.h"
+#include "ControlCodes.h"
+#include "LineAttributes.h"
 #include "lcd/CharSets.h"
 #include "lcd/LCDScreen.h"
 
@@ -8,23 +11,6 @@
 
 namespace lcd {
 
-namespace {
-
-// The glyph cache stops growing past this many pixels in all; further glyphs are drawn dot by dot.
-constexpr std::size_t kGlyphCellBudget = std::size_t{1} << 22;
-
-constexpr bool IsControlChar(std::uint8_t c) {
-    return c >= 10 && c <= 20;
-}
-
-// 1-based position of the first `code` in the line, 0 when it has none.
-std::size_t FirstPosition(const std::string& line, char code) {
-    const std::size_t at = line.find(code);
-    return at == std::string::npos ? 0 : at + 1;
-}
-
-} // namespace
-
 void TLCDScreen::Paint() {
     if (!Visible())
         return;
@@ -32,8 +18,9 @@ void TLCDScreen::Paint() {
     const int width = Width();
     const int height = Height();
 
-    FFace.SetHeight(height);
-    FFace.SetWidth(width);
+    // Both sides at once: a kept face resized one side at a time could pass through a size larger than
+    // either picture.
+    FFace.SetSize(width, height);
     tk::TCanvas& canvas = FFace.Canvas();
     canvas.Brush.Color = FColor;
     canvas.FillRect({0, 0, width, height});
@@ -68,75 +55,41 @@ void TLCDScreen::Paint() {
 void TLCDScreen::DrawLines(tk::TBitmap& target) {
     const int stepX = FCellWidth + FCharSpacing;
     const int stepY = FCellHeight + FLineSpacing;
-    const bool inverseEnabled = FSpecialEffects.Contains(TSpecialEffect::spInverse);
-    const bool blinkEnabled = FSpecialEffects.Contains(TSpecialEffect::spBlinking);
     const int lineCount = FDisplayLines->Count();
     const std::string noLine;
     // The prepared pictures hold for the cell size they were made at.
     if (FUnlitCell->Width() != FCellWidth || FUnlitCell->Height() != FCellHeight)
-        ClearGlyphCells();
+        FCellPictures->Clear();
+    // Blinking text is blank in one phase of the blink, except while a sweep runs.
+    const bool blinkBlanks = FBlinkPhase && FInfoPanelColumn == 0;
 
     int y = FBorderSpace + 1;
     for (int i = 0; i < FNoOfLines; ++i, y += stepY) {
         const std::string& line = i < lineCount ? (*FDisplayLines)[i] : noLine;
-        FBlinkActive = false;
-        FInverseActive = false;
-        bool blinkOffMet = false;
-        bool inverseOffMet = false;
-        // An off-code ahead of the first on-code, or an on-code without an off-code, carries the attribute in
-        // from the start of the line. Positions are plain integers: a line may be longer than 255.
-        const bool inverseCarriesIn = inverseEnabled && FirstPosition(line, 11) < FirstPosition(line, 10);
-        const bool blinkCarriesIn = blinkEnabled && FirstPosition(line, 13) < FirstPosition(line, 12);
-
+        TLineAttributes attributes(line, FSpecialEffects);
         int x = FBorderSpace + 1;
         // Control codes take no cell: each one moves the end on, so exactly NoOfChars cells are drawn.
         std::size_t end = FNoOfChars;
         for (std::size_t p = 1; p <= end; ++p, x += stepX) {
             if (line.size() < p) {
-                DrawChar(target, x, y, 32);
+                DrawChar(target, x, y, code::Blank, attributes.Inverse());
                 continue;
             }
             const auto c = static_cast<std::uint8_t>(line[p - 1]);
-            if (IsControlChar(c)) {
-                switch (c) {
-                case 10:
-                    if (inverseEnabled)
-                        FInverseActive = true;
-                    break;
-                case 11:
-                    FInverseActive = false;
-                    inverseOffMet = true;
-                    break;
-                case 12:
-                    if (blinkEnabled)
-                        FBlinkActive = true;
-                    blinkOffMet = false;
-                    break;
-                case 13:
-                    FBlinkActive = false;
-                    blinkOffMet = true;
-                    break;
-                default:
-                    break;
-                }
+            if (attributes.TakeControl(c)) {
                 x -= stepX;
                 ++end;
                 continue;
             }
-            if (inverseCarriesIn && !inverseOffMet)
-                FInverseActive = true;
-            if (blinkCarriesIn)
-                FBlinkActive = true;
-            const bool blankedOut = FBlinkActive && !blinkOffMet && FBlinkPhase && FInfoPanelColumn == 0;
-            DrawChar(target, x, y, blankedOut ? std::uint8_t{32} : c);
+            const TLineAttributes::TCell cell = attributes.Visible();
+            DrawChar(target, x, y, cell.Blinking && blinkBlanks ? code::Blank : c, cell.Inverse);
         }
     }
 }
 
-void TLCDScreen::DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code) {
-    const bool inverse = FInverseActive || code == 255;
-    const std::size_t slot = std::size_t{code} * 2 + (inverse ? 1 : 0);
-    const tk::TBitmap* picture = FCellPictures[slot];
+void TLCDScreen::DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse) {
+    inverse = inverse || code == code::FullCell;
+    const tk::TBitmap* picture = FCellPictures->Find(code, inverse);
     if (picture == nullptr)
         picture = PrepareCellPicture(code, inverse);
     if (picture == nullptr) {
@@ -174,29 +127,19 @@ void TLCDScreen::ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t cod
 }
 
 const tk::TBitmap* TLCDScreen::PrepareCellPicture(std::uint8_t code, bool inverse) {
-    const std::size_t slot = std::size_t{code} * 2 + (inverse ? 1 : 0);
     // The empty cell, the full cell and a code without a glyph in the current set show the base cell alone.
-    if (code == 32 || code == 255 || !HasGlyph(CharSetFor(FDotMatrix), code))
-        return FCellPictures[slot] = inverse ? FLitCell.get() : FUnlitCell.get();
+    if (code == code::Blank || code == code::FullCell || !HasGlyph(CharSetFor(FDotMatrix), code))
+        return FCellPictures->Refer(code, inverse, inverse ? *FLitCell : *FUnlitCell);
     // A cached glyph is a whole cell of the prepared size; anything else is drawn directly.
     if (FUnlitCell->Width() != FCellWidth || FUnlitCell->Height() != FCellHeight || FCellWidth <= 0 ||
         FCellHeight <= 0)
         return nullptr;
     const std::size_t pixels = static_cast<std::size_t>(FCellWidth) * static_cast<std::size_t>(FCellHeight);
-    if (FGlyphCellPixels + pixels > kGlyphCellBudget)
+    if (!FCellPictures->HasRoomFor(pixels))
         return nullptr;
     auto cell = std::make_unique<tk::TBitmap>(FCellWidth, FCellHeight);
     ComposeChar(*cell, 0, 0, code, inverse);
-    FGlyphCellPixels += pixels;
-    FGlyphCells[slot] = std::move(cell);
-    return FCellPictures[slot] = FGlyphCells[slot].get();
-}
-
-void TLCDScreen::ClearGlyphCells() {
-    FCellPictures.fill(nullptr);
-    for (auto& entry : FGlyphCells)
-        entry.reset();
-    FGlyphCellPixels = 0;
+    return FCellPictures->Keep(code, inverse, std::move(cell));
 }
 
 } // namespace lcd

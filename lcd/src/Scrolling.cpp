@@ -1,3 +1,4 @@
+#include "ControlCodes.h"
 #include "lcd/LCDScreen.h"
 
 #include <algorithm>
@@ -9,7 +10,8 @@ namespace lcd {
 
 namespace {
 
-constexpr char FullCell = static_cast<char>(255);
+constexpr char Blank = code::Char(code::Blank);
+constexpr char FullCell = code::Char(code::FullCell);
 
 // Rotates a line as a ring: the first k characters go to the end. Nothing moves unless 0 < k < length.
 void RotateLeft(std::string& s, int k) {
@@ -67,12 +69,12 @@ void TLCDScreen::ResetDisplay() {
 void TLCDScreen::InfoPanelOnStep(tk::TComponent&) {
     SweepStep([this](std::string& s, int i, std::size_t p) {
         if (s.size() >= p)
-            s[p - 1] = ' ';
+            s[p - 1] = Blank;
         else
-            s += ' ';
+            s += Blank;
         if (p > 1 && i < FLines->Count() && s.size() >= p - 1) {
             const std::string& source = (*FLines)[i];
-            s[p - 2] = source.size() >= p - 1 ? source[p - 2] : ' ';
+            s[p - 2] = source.size() >= p - 1 ? source[p - 2] : Blank;
         }
     });
 }
@@ -80,9 +82,9 @@ void TLCDScreen::InfoPanelOnStep(tk::TComponent&) {
 void TLCDScreen::InfoPanelOffStep(tk::TComponent&) {
     SweepStep([](std::string& s, int, std::size_t p) {
         if (s.size() > p)
-            s[p - 1] = ' ';
+            s[p - 1] = Blank;
         else
-            s += ' ';
+            s += Blank;
         if (p > 1 && s.size() > p - 1)
             s[p - 2] = FullCell;
     });

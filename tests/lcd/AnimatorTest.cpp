@@ -1,7 +1,10 @@
 #include "AnimationFixture.h"
+#include "LCDScreenTestAccess.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -91,16 +94,42 @@ TEST_F(LinkTest, TheLinkFollowsRelinkingAndUnlinking) {
     EXPECT_EQ(screen.LCDAnimator(), nullptr);
 }
 
-TEST(LinkLifetimeTest, ADisplayMayGoBeforeAnAnimatorOfAnotherOwner) {
+// A display that records the removal notices it hears.
+class NoticeScreen : public lcd::TLCDScreen {
+public:
+    explicit NoticeScreen(std::vector<const tk::TComponent*>& heard) : heard_(heard) {}
+    void Notification(tk::TComponent& component, tk::TOperation operation) override {
+        heard_.push_back(&component);
+        lcd::TLCDScreen::Notification(component, operation);
+    }
+
+private:
+    std::vector<const tk::TComponent*>& heard_;
+};
+
+TEST(LinkLifetimeTest, ADisplayThatGoesBeforeAnAnimatorOfAnotherOwnerLeavesNoLinkBehind) {
     tk::VirtualTimerService clock;
     tk::ScopedTimerService timers{clock};
-    TLCDAnimator animator;
-    {
-        lcd::TLCDScreen screen;
-        screen.SetLCDAnimator(&animator);
-    }
-    animator.Code().Add("[]"); // still sound after the display has gone
-    SUCCEED();
+    std::vector<const tk::TComponent*> heard;
+    auto animator = std::make_unique<TLCDAnimator>();
+    std::optional<NoticeScreen> screen;
+    screen.emplace(heard);
+    screen->SetLCDAnimator(animator.get());
+    EXPECT_EQ(lcd::TLCDScreenTestAccess::AnimatorComponent(*screen), animator.get());
+    screen.reset();
+    // A new display in the same place: a removal notice left behind by the old one would now reach it.
+    screen.emplace(heard);
+    EXPECT_EQ(screen->LCDAnimator(), nullptr);
+    animator->Code().Add("[]");
+    animator.reset();
+    EXPECT_TRUE(heard.empty()) << "the animator's removal reached a display that had gone";
+}
+
+TEST_F(LinkTest, UnlinkingForgetsTheAnimatorOnBothSides) {
+    screen.SetLCDAnimator(&animator);
+    screen.SetLCDAnimator(nullptr);
+    EXPECT_EQ(screen.LCDAnimator(), nullptr);
+    EXPECT_EQ(lcd::TLCDScreenTestAccess::AnimatorComponent(screen), nullptr);
 }
 
 struct DesignCase {
@@ -118,7 +147,8 @@ TEST_P(DesignStateTest, WarnsOnlyInDesignStateAboutAScriptMarkedFaulty) {
     form.SetDesigning(c.designing);
     TLCDAnimator& previous = form.Make<TLCDAnimator>();
     screen.SetLCDAnimator(&previous);
-    screen.SetAnimationHandler(TAnimationStep::InfoPanelOffStep); // a sweep in progress
+    lcd::TLCDScreenTestAccess::SetAnimationHandler(screen,
+                                                   TAnimationStep::InfoPanelOffStep); // a sweep in progress
     animator.SetCodeErrorFound(c.codeErrorFound);
     boxes.Answers = {c.answer};
 

@@ -1,3 +1,4 @@
+#include "LCDScreenTestAccess.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
@@ -142,7 +143,7 @@ TEST_F(DisplayLinesTest, ClearAndAddRepaintTwiceClearingAnEmptyListNever) {
 TEST_F(DisplayLinesTest, AssigningTheSameLinesRebuildsAndRepaints) {
     CountingScreen screen;
     screen.Lines().Add("AB");
-    screen.DisplayLines().Put(0, "edited by the animation");
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Put(0, "edited by the animation");
     screen.Paints = 0;
     screen.SetLines(tk::TStringList(Strings{"AB"}));
     EXPECT_EQ(screen.Paints, 1);

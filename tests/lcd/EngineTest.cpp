@@ -1,7 +1,9 @@
 #include "AnimationFixture.h"
+#include "LCDScreenTestAccess.h"
 #include "tk/Exception.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,20 @@ TEST_F(EngineTest, StartingWithoutAFreeTimerFails) {
     } catch (const tk::EOutOfResources& e) {
         EXPECT_STREQ(e.what(), "Not enough timers available");
     }
+    EXPECT_FALSE(screen.AnimationEnabled()) << "a timer that did not start leaves the property as it was";
+    EXPECT_FALSE(screen.AnimationTimer().Enabled());
+}
+
+TEST_F(EngineTest, ADelayTheTimerRefusesLeavesTheDelayAsItWas) {
+    screen.SetAnimationDelay(0); // an enabled timer without interval holds no timer of the service
+    screen.SetAnimationEnabled(true);
+    clock.SetCapacity(0);
+    EXPECT_THROW(screen.SetAnimationDelay(100), tk::EOutOfResources);
+    EXPECT_EQ(screen.AnimationDelay(), 0u);
+    EXPECT_EQ(screen.AnimationTimer().Interval(), 0u);
+    clock.SetCapacity(std::nullopt);
+    screen.SetAnimationDelay(100); // not taken for an unchanged value
+    EXPECT_EQ(screen.AnimationTimer().Interval(), 100u);
 }
 
 // --- Sweeps driven by the timer
@@ -324,7 +340,8 @@ TEST_F(EngineTest, ARevealSweepLeavesTheTextOfLines) {
     Show({"HELLO", "ABCDEFGHIJKLMN"});
     Script({"[infopanelon(0);]", "[]"});
     Start();
-    screen.DisplayLines().Assign({"0123456789XYZ", "abc", ""}); // as scrolling may have left it
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign(
+        {"0123456789XYZ", "abc", ""}); // as scrolling may have left it
     Ticks(11);
     EXPECT_EQ(screen.AnimationHandler(), TAnimationStep::AnimationTick);
     EXPECT_EQ(Display(), (Strings{"HELLO      YZ", "ABCDEFGHIJ ", std::string(11, ' ')}));
@@ -334,7 +351,7 @@ TEST_F(EngineTest, ACoverSweepLeavesFullCells) {
     screen.SetNoOfLines(3);
     Script({"[infopaneloff(0);]", "[]"});
     Start();
-    screen.DisplayLines().Assign({"0123456789XYZ", "0123456789X", "", "not shown"});
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign({"0123456789XYZ", "0123456789X", "", "not shown"});
     Ticks(11);
     const std::string full(10, '\xff');
     EXPECT_EQ(Display(), (Strings{full + " YZ", full + "X ", full + " ", "not shown"}));

@@ -1,4 +1,6 @@
+#include "LCDScreenTestAccess.h"
 #include "lcd/LCDScreen.h"
+#include "tk/Exception.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
 
@@ -28,7 +30,7 @@ struct GeometryCase {
 auto Resize(int width, int height) {
     return [=](TLCDScreen& s) {
         s.SetBounds(s.Left(), s.Top(), width, height);
-        s.UpdateGeometry();
+        lcd::TLCDScreenTestAccess::UpdateGeometry(s);
     };
 }
 
@@ -147,10 +149,68 @@ TEST_F(GeometryTest, CountsFromAResizeAreStoredWithoutRepadding) {
 TEST_F(GeometryTest, WithoutAnOutsideResizeTheCountsStay) {
     TLCDScreen screen;
     screen.SetNoOfLines(3);
-    screen.UpdateGeometry();
-    screen.UpdateGeometry();
+    lcd::TLCDScreenTestAccess::UpdateGeometry(screen);
+    lcd::TLCDScreenTestAccess::UpdateGeometry(screen);
     EXPECT_EQ(screen.NoOfLines(), 3);
     EXPECT_EQ(screen.Height(), 2 * 1 + 6 + 3 * 20 + 2);
+}
+
+// Near the largest bitmap: a size is a number until a paint needs a picture of it, and the face never
+// passes through a size larger than both the old and the new picture.
+struct LimitCase {
+    const char* Name;
+    std::function<void(TLCDScreen&)> Change;
+    int Width, Height;
+    friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class GeometryLimitTest : public GeometryTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(GeometryLimitTest, PaintsTheSnappedSize) {
+    const LimitCase& k = GetParam();
+    TLCDScreen screen;
+    k.Change(screen);
+    screen.Paint();
+    EXPECT_EQ(screen.Width(), k.Width);
+    EXPECT_EQ(screen.Height(), k.Height);
+    EXPECT_EQ(screen.Surface().Width(), k.Width);
+    EXPECT_EQ(screen.Surface().Height(), k.Height);
+    EXPECT_TRUE(messages.Boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limit, GeometryLimitTest,
+                         ::testing::Values(LimitCase{"OverTheLimitOnTheWay",
+                                                     [](TLCDScreen& s) {
+                                                         s.SetWidth(20000);
+                                                         s.SetHeight(4000);
+                                                         s.SetWidth(100);
+                                                     },
+                                                     97, 3997},
+                                           LimitCase{"SnapsUnderTheLimit",
+                                                     [](TLCDScreen& s) {
+                                                         s.SetPixelSize(TPixelSize::pix7x7);
+                                                         s.SetWidth(8200);
+                                                         s.SetHeight(8200);
+                                                     },
+                                                     8167, 8183},
+                                           LimitCase{"WideLowToNarrowTall",
+                                                     [](TLCDScreen& s) {
+                                                         s.SetPixelSize(TPixelSize::pix16x16);
+                                                         s.SetNoOfChars(255);
+                                                         s.SetWidth(100);
+                                                         s.SetHeight(4000);
+                                                     },
+                                                     92, 3934}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(GeometryTest, APictureOverTheLimitIsRefusedAndTheLastOneStays) {
+    TLCDScreen screen;
+    screen.SetPixelSize(TPixelSize::pix16x16);
+    screen.SetNoOfLines(40);
+    const std::vector<tk::Pixel> before = screen.Surface().Pixels();
+    EXPECT_THROW(screen.SetNoOfChars(255), tk::EOutOfResources);
+    EXPECT_EQ(screen.Width(), 21682) << "the size is taken as a number";
+    EXPECT_TRUE(screen.Surface().Pixels() == before) << "the last picture stays";
 }
 
 } // namespace

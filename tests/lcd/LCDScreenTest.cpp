@@ -1,6 +1,7 @@
 #include "lcd/LCDScreen.h"
 
 #include "AnimationFixture.h"
+#include "LCDScreenTestAccess.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ TEST_F(LCDScreenModel, NamedPixelSizesOwnTheDotSizeSoCustomWritesAreIgnoredWitho
 
 TEST_F(LCDScreenModel, CountsWrittenWhileAnimatingRestoreTheDisplayLinesFromLines) {
     screen.Lines().Assign(std::vector<std::string>{"ABCDEFGHIJ"});
-    screen.HorzScroll(-2);
+    lcd::TLCDScreenTestAccess::HorzScroll(screen, -2);
     ASSERT_EQ(screen.DisplayLines()[0], "CDEFGHIJAB");
     screen.SetNoOfChars(12); // no animation: the scrolled text stays
     EXPECT_EQ(screen.DisplayLines()[0], "CDEFGHIJAB");

@@ -1,3 +1,4 @@
+#include "LCDScreenTestAccess.h"
 #include "LcdPicture.h"
 #include "lcd/CharSets.h"
 #include "lcd/LCDAnimator.h"
@@ -30,7 +31,7 @@ protected:
     // Sets BlinkPhase the way the control does it: one animation step with an (empty) script linked.
     static void StepAnimation(TLCDScreen& screen, TLCDAnimator& animator) {
         screen.SetLCDAnimator(&animator);
-        screen.AnimationTick(screen.AnimationTimer());
+        lcd::TLCDScreenTestAccess::AnimationTick(screen);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "AnimationFixture.h"
+#include "LCDScreenTestAccess.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -20,8 +21,8 @@ class HorzScrollTest : public AnimationFixture, public ::testing::WithParamInter
 
 TEST_P(HorzScrollTest, RotatesByCellsCarryingControlCharacters) {
     const HorzCase& c = GetParam();
-    screen.DisplayLines().Assign({c.line});
-    screen.HorzScroll(c.n);
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign({c.line});
+    lcd::TLCDScreenTestAccess::HorzScroll(screen, c.n);
     EXPECT_EQ(Display(), Strings{c.expected});
 }
 
@@ -64,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScrollingTest, HorzScrollMovesOnlyTheShownLines) {
     screen.SetNoOfLines(2);
-    screen.DisplayLines().Assign({"abc", "def", "ghi"});
-    screen.HorzScroll(1);
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign({"abc", "def", "ghi"});
+    lcd::TLCDScreenTestAccess::HorzScroll(screen, 1);
     EXPECT_EQ(Display(), (Strings{"cab", "fde", "ghi"}));
 }
 
@@ -77,8 +78,8 @@ struct VertCase {
 class VertScrollTest : public AnimationFixture, public ::testing::WithParamInterface<VertCase> {};
 
 TEST_P(VertScrollTest, RotatesAllLinesShownOrNot) {
-    screen.DisplayLines().Assign({"A", "B", "C"});
-    screen.VertScroll(GetParam().n);
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign({"A", "B", "C"});
+    lcd::TLCDScreenTestAccess::VertScroll(screen, GetParam().n);
     EXPECT_EQ(Display(), GetParam().expected);
 }
 
@@ -88,18 +89,18 @@ INSTANTIATE_TEST_SUITE_P(Amounts, VertScrollTest,
                                            VertCase{-128, {"C", "A", "B"}}, VertCase{127, {"C", "A", "B"}}));
 
 TEST_F(ScrollingTest, VertScrollLeavesAnEmptyDisplayAlone) {
-    screen.DisplayLines().Clear();
-    screen.VertScroll(-5);
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Clear();
+    lcd::TLCDScreenTestAccess::VertScroll(screen, -5);
     EXPECT_TRUE(Display().empty());
 }
 
 TEST_F(ScrollingTest, ResetDisplayShowsLinesUnscrolledAndRepaints) {
     Show({"ABCDEFGHIJ", "KLMNOPQRST"});
     const Strings fresh = Display();
-    screen.VertScroll(1);
-    screen.HorzScroll(-3);
+    lcd::TLCDScreenTestAccess::VertScroll(screen, 1);
+    lcd::TLCDScreenTestAccess::HorzScroll(screen, -3);
     const int paints = screen.Paints;
-    screen.ResetDisplay();
+    lcd::TLCDScreenTestAccess::ResetDisplay(screen);
     EXPECT_EQ(Display(), fresh);
     EXPECT_EQ(screen.Paints, paints + 1);
 }
@@ -107,13 +108,13 @@ TEST_F(ScrollingTest, ResetDisplayShowsLinesUnscrolledAndRepaints) {
 // The steps on their own: each call treats one position, starting at 1 when no sweep runs.
 TEST_F(ScrollingTest, SweepStepsDifferOnALineOfExactlyThePosition) {
     Show({"xyz"});
-    screen.DisplayLines().Assign({"ab"});
-    screen.InfoPanelOnStep(screen.AnimationTimer());
-    screen.InfoPanelOnStep(screen.AnimationTimer());
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign({"ab"});
+    lcd::TLCDScreenTestAccess::InfoPanelOnStep(screen);
+    lcd::TLCDScreenTestAccess::InfoPanelOnStep(screen);
     EXPECT_EQ(Display(), Strings{"x "}) << "reveal overwrites position 2 of a 2-character line";
 
-    screen.DisplayLines().Assign({"abc"});
-    screen.InfoPanelOffStep(screen.AnimationTimer()); // goes on at position 3
+    lcd::TLCDScreenTestAccess::DisplayLines(screen).Assign({"abc"});
+    lcd::TLCDScreenTestAccess::InfoPanelOffStep(screen); // goes on at position 3
     EXPECT_EQ(Display(), Strings{"a\xff"
                                  "c "})
         << "cover appends behind a 3-character line and keeps position 3";
@@ -124,11 +125,11 @@ TEST_F(ScrollingTest, ARevealAfterScrollingWritesLinesLineByLineFromTheTop) {
     screen.SetNoOfChars(4);
     screen.SetNoOfLines(2);
     Show({"ABCDEF", "GHIJKL"});
-    screen.VertScroll(1);
-    screen.HorzScroll(-1);
+    lcd::TLCDScreenTestAccess::VertScroll(screen, 1);
+    lcd::TLCDScreenTestAccess::HorzScroll(screen, -1);
     ASSERT_EQ(Display(), (Strings{"HIJKLG", "BCDEFA"}));
     for (int i = 0; i < 5; ++i)
-        screen.InfoPanelOnStep(screen.AnimationTimer());
+        lcd::TLCDScreenTestAccess::InfoPanelOnStep(screen);
     EXPECT_EQ(Display(), (Strings{"ABCD G", "GHIJ A"}));
     EXPECT_EQ(screen.InfoPanelColumn(), 0);
 }

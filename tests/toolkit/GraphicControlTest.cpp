@@ -16,11 +16,12 @@ public:
     int shown = 0;
 };
 
-TEST(GraphicControl, AnUnchangedSizeDoesNothingAndAChangedOneResizesTheSurfaceAndAsksForAPaint) {
+TEST(GraphicControl, AnUnchangedSizeDoesNothingAndAChangedOneAsksForAPaintOnASurfaceOfThatSize) {
     tk::TGraphicControl control;
     CountingHost host;
     control.SetHost(&host);
     control.SetBounds(0, 0, 10, 5);
+    control.Canvas();
     EXPECT_EQ(control.Surface().Width(), 10);
     EXPECT_EQ(control.Surface().Height(), 5);
     EXPECT_EQ(host.invalidated, 1);
@@ -35,14 +36,20 @@ TEST(GraphicControl, AnUnchangedSizeDoesNothingAndAChangedOneResizesTheSurfaceAn
     EXPECT_EQ(host.shown, 1);
 }
 
-TEST(GraphicControl, ASizeNoBitmapCanHoldFailsAndChangesNothing) {
+// A size is a number; only drawing on a surface that no bitmap can hold fails, and leaves the surface as it
+// was.
+TEST(GraphicControl, ASizeNoBitmapCanHoldIsTakenButCannotBeDrawnOn) {
     tk::TGraphicControl control;
     control.SetBounds(1, 2, 30, 40);
-    EXPECT_THROW(control.SetBounds(0, 0, 100000, 100000), tk::EOutOfResources);
-    EXPECT_EQ(control.Left(), 1);
-    EXPECT_EQ(control.Width(), 30);
+    control.Canvas();
+    control.SetBounds(0, 0, 100000, 100000);
+    EXPECT_EQ(control.Left(), 0);
+    EXPECT_EQ(control.Width(), 100000);
+    EXPECT_THROW(control.Canvas(), tk::EOutOfResources);
     EXPECT_EQ(control.Surface().Width(), 30);
     EXPECT_EQ(control.Surface().Height(), 40);
+    control.SetBounds(0, 0, 100, 100000); // back under the limit on the way down
+    EXPECT_EQ(control.Canvas().GetPixel(99, 99999), tk::clWhite);
 }
 
 } // namespace

@@ -7,30 +7,30 @@
 
 namespace lcd {
 
-// A built-in dot-matrix character set. Data holds one byte per dot (1 lit, 0 unlit) for every glyph
-// from FirstCode to LastCode in code order; within a glyph the rows run top-down and the dots of a row
-// left to right, so a glyph takes Width * Height bytes.
+/// A built-in dot-matrix character set. Data holds one byte per dot (1 lit, 0 unlit) for every glyph
+/// from FirstCode to LastCode in code order; within a glyph the rows run top-down and the dots of a row
+/// left to right, so a glyph takes Width * Height bytes.
 struct CharSet {
-    int Width;
-    int Height;
-    int FirstCode;
-    int LastCode;
-    const std::uint8_t* Data;
-    std::size_t Size;
+    int Width;                ///< Dots across a glyph.
+    int Height;               ///< Dots down a glyph.
+    int FirstCode;            ///< The first code with a glyph.
+    int LastCode;             ///< The last code with a glyph.
+    const std::uint8_t* Data; ///< The dots, as above.
+    std::size_t Size;         ///< Bytes of Data.
 };
 
-extern const CharSet CharSet5x7;
-extern const CharSet CharSet7x9;
-extern const CharSet CharSet9x12;
+extern const CharSet CharSet5x7;  ///< Codes 33 to 254.
+extern const CharSet CharSet7x9;  ///< Codes 33 to 126.
+extern const CharSet CharSet9x12; ///< Codes 33 to 126.
 
-// The set that a DotMatrix setting selects.
+/// The set that a DotMatrix setting selects.
 const CharSet& CharSetFor(TDotMatrix m);
 
-// True when code has a glyph in the set (FirstCode..LastCode).
+/// True when code has a glyph in the set (FirstCode..LastCode).
 bool HasGlyph(const CharSet& set, std::uint8_t code);
 
-// The dot at row g (from the top) and column k (from the left) of code's glyph. False for codes without
-// a glyph and for rows or columns outside the glyph; never reads outside the table.
+/// The dot at row g (from the top) and column k (from the left) of code's glyph. False for codes without
+/// a glyph and for rows or columns outside the glyph; never reads outside the table.
 bool GlyphDot(const CharSet& set, std::uint8_t code, int g, int k);
 
 } // namespace lcd

@@ -8,8 +8,6 @@
 #include "tk/StringList.h"
 #include "tk/Timer.h"
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,138 +17,137 @@
 namespace lcd {
 
 class TLCDAnimator;
+class TCellPictureCache;
 
-// Number of attribute control characters (codes 10 to 20) in a line, as an 8-bit count.
+/// Number of attribute control characters (codes 10 to 20) in a line, as an 8-bit count that wraps.
 std::uint8_t CountControlChars(std::string_view text);
-// The largest CountControlChars over the lines of a list, 0 for an empty list.
+/// The largest CountControlChars over the lines of a list; 0 for an empty list.
 std::uint8_t MaxControlChars(const tk::TStringList& list);
 
-// Which routine the animation timer calls.
+/// Which routine the animation timer calls: the script step, or a step of an info-panel sweep.
 enum class TAnimationStep { AnimationTick, InfoPanelOnStep, InfoPanelOffStep };
 
-// A dot-matrix LCD panel: NoOfLines lines of NoOfChars character cells drawn from built-in character sets,
-// with inverse and blinking text switched by control characters in the text, and a script-driven animation
-// engine.
+/// A dot-matrix LCD panel: NoOfLines lines of NoOfChars character cells drawn from built-in character sets,
+/// with inverse and blinking text switched by control characters in the text, and an animation engine that
+/// runs the script of a linked TLCDAnimator, one line per timer event.
+///
+/// Every setter does nothing for an unchanged value. "Rebuilds" below means the dot cells are made afresh and
+/// the geometry updated (the size may change; the new cells show at the next paint); "repaints" means Paint
+/// runs at once; "unless animating" means only while AnimationEnabled is false.
 class TLCDScreen : public tk::TGraphicControl {
 public:
+    /// A panel of 10 by 1 cells, 157 by 28 pixels, its animation timer stopped.
     explicit TLCDScreen(tk::TComponent* owner = nullptr);
     ~TLCDScreen() override;
 
-    // The published properties in declaration order, with the base control's position and size first.
+    /// The published properties in load order, the base control's position and size first.
     static const tk::TPropertyTable& PropertyTable();
 
-    // --- Published properties
-    // -------------------------------------------------------------------------------
-    std::string About() const { return "About LCDScreen"; }
+    // --- Published properties -------------------------------------------------------------------------
+    std::string About() const { return "About LCDScreen"; } ///< Fixed text; writes are ignored.
     void SetAbout(const std::string&) {}
+    /// Animation step interval in milliseconds; when the timer refuses it, the old value stays.
     std::uint32_t AnimationDelay() const { return FAnimationDelay; }
     void SetAnimationDelay(std::uint32_t value);
+    /// Runs or stops the animation timer; when the timer cannot start, the old value stays.
     bool AnimationEnabled() const { return FAnimationEnabled; }
     void SetAnimationEnabled(bool value);
+    /// Whether the script starts again after its last line; otherwise the animation stops there.
     bool AnimationRepeating() const { return FAnimationRepeating; }
     void SetAnimationRepeating(bool value);
-    tk::TColor BorderColor() const { return FBorderColor; }
+    tk::TColor BorderColor() const { return FBorderColor; } ///< Frame colour under bsSingle; repaints.
     void SetBorderColor(tk::TColor value);
-    std::uint8_t BorderSpace() const { return FBorderSpace; }
+    std::uint8_t BorderSpace() const { return FBorderSpace; } ///< Margin inside the frame; repaints.
     void SetBorderSpace(std::uint8_t value);
-    TLCDBorder BorderStyle() const { return FBorderStyle; }
+    TLCDBorder BorderStyle() const { return FBorderStyle; } ///< Frame style; repaints.
     void SetBorderStyle(TLCDBorder value);
-    std::uint8_t CharSpacing() const { return FCharSpacing; }
+    std::uint8_t CharSpacing() const { return FCharSpacing; } ///< Gap between cells; repaints.
     void SetCharSpacing(std::uint8_t value);
-    tk::TColor Color() const { return FColor; }
+    tk::TColor Color() const { return FColor; } ///< Background; rebuilds, repaints unless animating.
     void SetColor(tk::TColor value);
-    TDotMatrix DotMatrix() const { return FDotMatrix; }
+    TDotMatrix DotMatrix() const { return FDotMatrix; } ///< Character set and dot grid; rebuilds.
     void SetDotMatrix(TDotMatrix value);
-    TDotMatrixBorders DotMatrixBorders() const { return FDotMatrixBorders; }
+    TDotMatrixBorders DotMatrixBorders() const { return FDotMatrixBorders; } ///< Extra dots; rebuilds.
     void SetDotMatrixBorders(TDotMatrixBorders value);
+    /// How lines are padded and scrolled; takes the lines afresh and repaints.
     THorzScrollMode HorzScrollMode() const { return FHorzScrollMode; }
     void SetHorzScrollMode(THorzScrollMode value);
+    /// Strength of lit dots; negative swaps lit and unlit. Rebuilds, repaints unless animating.
     std::int8_t Intensity() const { return FIntensity; }
     void SetIntensity(std::int8_t value);
+    /// The script source, not owned; the link clears itself when the animator goes. Linking resets the
+    /// engine (an abandoned sweep hands the timer back to the script) and, at design time, asks before
+    /// linking a script marked faulty.
     TLCDAnimator* LCDAnimator() const { return FLCDAnimator; }
     void SetLCDAnimator(TLCDAnimator* value);
+    /// The text, one entry per line. Every change of the list takes the lines afresh and repaints.
     const tk::TStringList& Lines() const { return *FLines; }
     tk::TStringList& Lines() { return *FLines; }
-    // Copies the given lines into the owned list (always a change).
-    void SetLines(const tk::TStringList& value);
-    std::uint8_t LineSpacing() const { return FLineSpacing; }
+    void SetLines(const tk::TStringList& value); ///< Copies the lines into the owned list: always a change.
+    std::uint8_t LineSpacing() const { return FLineSpacing; } ///< Gap between lines; repaints.
     void SetLineSpacing(std::uint8_t value);
+    /// Lines shown, 1 to 255; 0 is refused with a message. Repaints (takes the lines afresh while animating).
     std::uint8_t NoOfLines() const { return FNoOfLines; }
     void SetNoOfLines(std::uint8_t value);
+    /// Cells per line, as NoOfLines.
     std::uint8_t NoOfChars() const { return FNoOfChars; }
     void SetNoOfChars(std::uint8_t value);
+    /// Dot height under pixCustom (ignored otherwise); 0 is refused with a message. Rebuilds.
     std::uint8_t PixelHeight() const { return FPixelHeight; }
     void SetPixelHeight(std::uint8_t value);
-    tk::TColor PixelOff() const { return FPixelOff; }
+    tk::TColor PixelOff() const {
+        return FPixelOff;
+    } ///< Unlit dot colour; rebuilds, repaints unless animating.
     void SetPixelOff(tk::TColor value);
-    tk::TColor PixelOn() const { return FPixelOn; }
+    tk::TColor PixelOn() const { return FPixelOn; } ///< Lit dot colour; rebuilds, repaints unless animating.
     void SetPixelOn(tk::TColor value);
-    TPixelShape PixelShape() const { return FPixelShape; }
+    TPixelShape PixelShape() const { return FPixelShape; } ///< Dot shape; rebuilds and repaints.
     void SetPixelShape(TPixelShape value);
+    /// Square dots of N pixels (copied into PixelWidth and PixelHeight), or pixCustom. Rebuilds.
     TPixelSize PixelSize() const { return FPixelSize; }
     void SetPixelSize(TPixelSize value);
-    std::uint8_t PixelSpacing() const { return FPixelSpacing; }
+    std::uint8_t PixelSpacing() const { return FPixelSpacing; } ///< Gap between dots; rebuilds.
     void SetPixelSpacing(std::uint8_t value);
-    std::uint8_t PixelWidth() const { return FPixelWidth; }
+    std::uint8_t PixelWidth() const { return FPixelWidth; } ///< As PixelHeight, across.
     void SetPixelWidth(std::uint8_t value);
+    /// The attributes the control codes switch; rebuilds, repaints unless animating.
     TSpecialEffects SpecialEffects() const { return FSpecialEffects; }
     void SetSpecialEffects(TSpecialEffects value);
 
-    // --- Derived and working state, read-only
-    // ----------------------------------------------------------------
-    std::int32_t LastWidth() const { return FLastWidth; }
-    std::int32_t LastHeight() const { return FLastHeight; }
-    std::int32_t CellWidth() const { return FCellWidth; }
-    std::int32_t CellHeight() const { return FCellHeight; }
-    std::uint8_t DotWidth() const { return FDotWidth; }
-    std::uint8_t DotHeight() const { return FDotHeight; }
-    std::uint8_t DotColumns() const { return FDotColumns; }
-    std::uint8_t DotRows() const { return FDotRows; }
+    // --- State that follows from the properties, read-only --------------------------------------------
+    std::int32_t LastWidth() const { return FLastWidth; }   ///< Width at the end of the last layout.
+    std::int32_t LastHeight() const { return FLastHeight; } ///< Height at the end of the last layout.
+    std::int32_t CellWidth() const { return FCellWidth; }   ///< Pixels across one cell.
+    std::int32_t CellHeight() const { return FCellHeight; } ///< Pixels down one cell.
+    std::uint8_t DotWidth() const { return FDotWidth; }     ///< Pixels across one dot.
+    std::uint8_t DotHeight() const { return FDotHeight; }   ///< Pixels down one dot.
+    std::uint8_t DotColumns() const { return FDotColumns; } ///< Dots across a cell, border dots included.
+    std::uint8_t DotRows() const { return FDotRows; }       ///< Dots down a cell, border dots included.
+    const tk::TBitmap& UnlitCell() const { return *FUnlitCell; } ///< A cell with every dot unlit.
+    const tk::TBitmap& LitCell() const { return *FLitCell; }     ///< A cell with every dot lit.
+    tk::TColor LitColor() const { return FLitColor; }            ///< Effective colour of a lit dot.
+    tk::TColor UnlitColor() const { return FUnlitColor; }        ///< Effective colour of an unlit dot.
+    /// The padded working copy of Lines that painting draws and the animation edits.
     const tk::TStringList& DisplayLines() const { return *FDisplayLines; }
-    tk::TStringList& DisplayLines() { return *FDisplayLines; }
-    tk::TTimer& AnimationTimer() { return *FAnimationTimer; }
-    const tk::TTimer& AnimationTimer() const { return *FAnimationTimer; }
-    TAnimationStep AnimationHandler() const { return FAnimationHandler; }
-    const tk::TBitmap& UnlitCell() const { return *FUnlitCell; }
-    const tk::TBitmap& LitCell() const { return *FLitCell; }
-    tk::TColor LitColor() const { return FLitColor; }
-    tk::TColor UnlitColor() const { return FUnlitColor; }
-    std::uint16_t InfoPanelColumn() const { return FInfoPanelColumn; }
-    bool BlinkPhase() const { return FBlinkPhase; }
-    bool BlinkActive() const { return FBlinkActive; }
-    bool InverseActive() const { return FInverseActive; }
+    const tk::TTimer& AnimationTimer() const { return *FAnimationTimer; } ///< Drives the animation.
+    TAnimationStep AnimationHandler() const { return FAnimationHandler; } ///< What the timer runs now.
+    std::uint16_t InfoPanelColumn() const { return FInfoPanelColumn; } ///< Sweep column; 0 without a sweep.
+    bool BlinkPhase() const {
+        return FBlinkPhase;
+    } ///< Flips every script step; blinking text is blank while set.
 
-    // --- Operations
-    // ------------------------------------------------------------------------------------------
+    // --- Operations -----------------------------------------------------------------------------------
+    /// Updates the geometry and draws the whole face, then shows it on the surface in one copy. Does nothing
+    /// while hidden; draws no cells while disabled. A picture larger than a bitmap can hold throws
+    /// tk::EOutOfResources and leaves the surface as it was.
     void Paint() override;
+    /// Forgets the linked animator when it is removed.
     void Notification(tk::TComponent& component, tk::TOperation operation) override;
 
-    // Sizes: effective dot and cell size, counts from an outside resize, size from the counts.
-    void UpdateGeometry();
-    // The two dot colours from PixelOn, PixelOff and Intensity; ends with BuildCells.
-    void UpdatePixelColors();
-    // Dots per cell, geometry, and the unlit and lit cell bitmaps.
-    void BuildCells();
-    // DisplayLines afresh from Lines, padded, repainted.
-    void LinesChanged();
-    void PadDisplayLines();
-
-    // Draws NoOfLines lines of NoOfChars cells into the off-screen bitmap.
-    void DrawLines(tk::TBitmap& target);
-    void DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code);
-
-    // The animation engine: one script line per timer event.
-    void AnimationTick(tk::TComponent& Sender);
-    void HorzScroll(std::int8_t n);
-    void VertScroll(std::int8_t n);
-    void ResetDisplay();
-    void InfoPanelOnStep(tk::TComponent& Sender);
-    void InfoPanelOffStep(tk::TComponent& Sender);
-
-    // Puts the given routine into the animation timer's handler slot.
-    void SetAnimationHandler(TAnimationStep step);
-
 private:
+    // Reaches the internals from the tests, and from nothing else.
+    friend struct TLCDScreenTestAccess;
+
     // Fields in declaration order; stored properties carry the property's name.
     TPixelSize FPixelSize = TPixelSize::pixCustom;
     TPixelShape FPixelShape = TPixelShape::psSquare;
@@ -192,43 +189,54 @@ private:
     std::uint32_t FAnimationDelay = 0;
     bool FAnimationRepeating = false;
     bool FBlinkPhase = false;
-    bool FBlinkActive = false;
-    bool FInverseActive = false;
     TDotMatrixBorders FDotMatrixBorders;
     TSpecialEffects FSpecialEffects;
 
     TAnimationStep FAnimationHandler = TAnimationStep::AnimationTick;
 
+    // --- Geometry, cells and colours (Geometry.cpp, Cells.cpp) ---
+    // Dot and cell size, counts from an outside resize, and the size the counts need.
+    void UpdateGeometry();
+    // A size set from outside is settled before a written count, so that the count takes over.
     void SettlePendingResize();
+    // The two dot colours from PixelOn, PixelOff and Intensity; ends with BuildCells.
+    void UpdatePixelColors();
+    // Dots per cell, geometry, and the unlit and lit cells.
+    void BuildCells();
 
-    // --- Painting's private state (Paint.cpp, Cells.cpp) ---
+    // --- Display lines (DisplayLines.cpp) ---
+    // DisplayLines afresh from Lines, padded, repainted.
+    void LinesChanged();
+    void PadDisplayLines();
 
-    // One dot of the prepared cells (squares under psShaped) or of a glyph (round under psShaped), its box
-    // at (x, y) on the canvas, in the canvas's pen and brush colour.
-    // One dot with its top-left pixel at (x, y): a single pixel under pix1x1, else an ellipse or a box.
-    void DrawDot(tk::TCanvas& canvas, int x, int y, bool round) const;
+    // --- Painting (Paint.cpp) ---
+    // Draws NoOfLines lines of NoOfChars cells into the face.
+    void DrawLines(tk::TBitmap& target);
+    // One cell: a block copy of its finished picture, or the base cell and the glyph's dots.
+    void DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse);
     // The cell of a glyph code drawn dot by dot: base cell, then the glyph's lit dots.
     void ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse) const;
-    // The finished picture that DrawChar copies for a code, made on first use; null when the glyph has to be
-    // drawn dot by dot.
+    // The picture DrawChar copies for a code, made on first use; null when the glyph is drawn dot by dot.
     const tk::TBitmap* PrepareCellPicture(std::uint8_t code, bool inverse);
-    void ClearGlyphCells();
+    // One dot with its top-left pixel at (x, y), in the canvas's colours: a single pixel under pix1x1, else
+    // an ellipse or a box.
+    void DrawDot(tk::TCanvas& canvas, int x, int y, bool round) const;
 
     // The face is composed here on every paint; kept between paints so that a paint allocates nothing.
     tk::TBitmap FFace;
-    // Finished glyph cells by code, normal and inverse, exactly as ComposeChar draws them, so that a
-    // character costs one block copy. Cleared by BuildCells; bounded in total size.
-    std::array<std::unique_ptr<tk::TBitmap>, 2 * 256> FGlyphCells;
-    std::size_t FGlyphCellPixels = 0;
-    // What DrawChar copies for each code, normal and inverse: a glyph cell above or a base cell.
-    std::array<const tk::TBitmap*, 2 * 256> FCellPictures{};
+    // What each cell is copied from; cleared whenever the cells are rebuilt.
+    std::unique_ptr<TCellPictureCache> FCellPictures;
 
-    // --- Animation's private state (Animator.cpp, Engine.cpp, Scrolling.cpp) ---
-    // The linked animator as the component whose removal notice clears the link; compared by address only,
-    // since the notice arrives while the animator is being destroyed.
-    tk::TComponent* FLCDAnimatorComponent = nullptr;
-    // Clears the link and the removal notice asked for it.
-    void UnlinkAnimator();
+    // --- The animation engine (Animator.cpp, Engine.cpp, Scrolling.cpp) ---
+    // One script line per timer event.
+    void AnimationTick(tk::TComponent& Sender);
+    void HorzScroll(std::int8_t n);
+    void VertScroll(std::int8_t n);
+    void ResetDisplay();
+    void InfoPanelOnStep(tk::TComponent& Sender);
+    void InfoPanelOffStep(tk::TComponent& Sender);
+    // Puts the given routine into the animation timer's handler slot.
+    void SetAnimationHandler(TAnimationStep step);
     // One statement of a script line, matched against the command words in their fixed order.
     void RunStatement(const std::string& command, std::int32_t argument, tk::TComponent& Sender);
     // Puts a sweep step into the timer slot and runs its first step at once.
@@ -236,6 +244,12 @@ private:
     // One sweep step: `edit` changes each shown line at the sweep's column; then the repaint, and the move to
     // the next column, which after the last one hands the timer back to the script.
     void SweepStep(const std::function<void(std::string& line, int index, std::size_t column)>& edit);
+
+    // The linked animator as the component whose removal notice clears the link; compared by address only,
+    // since the notice arrives while the animator is being destroyed.
+    tk::TComponent* FLCDAnimatorComponent = nullptr;
+    // Clears the link and the removal notice asked for it.
+    void UnlinkAnimator();
 };
 
 } // namespace lcd

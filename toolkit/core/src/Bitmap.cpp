@@ -4,11 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 namespace tk {
+
+void BitmapIndexOutOfRange(int index, int size, const char* what) {
+    std::fprintf(stderr, "bitmap %s %d outside 0..%d\n", what, index, size - 1);
+    std::abort();
+}
 
 void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);

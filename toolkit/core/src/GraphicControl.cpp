@@ -10,8 +10,6 @@ void TGraphicControl::SetBounds(int left, int top, int width, int height) {
     if (left == left_ && top == top_ && width == width_ && height == height_)
         return;
     const bool resized = width != width_ || height != height_;
-    if (resized)
-        surface_.SetSize(width, height); // first: a size the surface cannot take changes nothing
     left_ = left;
     top_ = top;
     width_ = width;
@@ -20,6 +18,11 @@ void TGraphicControl::SetBounds(int left, int top, int width, int height) {
         host_->ControlBoundsChanged(*this);
     if (resized)
         Invalidate();
+}
+
+TCanvas& TGraphicControl::Canvas() {
+    surface_.SetSize(width_, height_);
+    return surface_.Canvas();
 }
 
 void TGraphicControl::SetVisible(bool value) {

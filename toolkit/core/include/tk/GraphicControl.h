@@ -55,7 +55,8 @@ public:
     void SetTop(int value) { SetBounds(left_, value, width_, height_); }
     void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
     void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
-    // Does nothing when nothing changes; a change of size resizes the surface and asks for a repaint.
+    // Does nothing when nothing changes; a change of size asks for a repaint. The size is a number: the
+    // surface takes it when it is next drawn on.
     void SetBounds(int left, int top, int width, int height);
 
     bool Visible() const { return visible_; }
@@ -67,8 +68,10 @@ public:
     const std::string& Hint() const { return hint_; }
     void SetHint(std::string value) { hint_ = std::move(value); }
 
-    // The surface: Width by Height pixels, shown by the host as it stands.
-    TCanvas& Canvas() { return surface_.Canvas(); }
+    // The surface, brought to Width by Height pixels first. A size no bitmap can hold throws EOutOfResources
+    // and leaves the surface as it was.
+    TCanvas& Canvas();
+    // The surface as it was last drawn on, shown by the host as it stands.
     const TBitmap& Surface() const { return surface_; }
 
     virtual void Paint() {}
