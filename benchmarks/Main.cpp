@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 // Passes everything on to the console and keeps the CPU time per iteration of every benchmark.
 class Collector : public benchmark::ConsoleReporter {
 public:
+    explicit Collector(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) {
@@ -157,7 +160,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Collector collector;
+    // A reporter of our own does not follow --benchmark_color: colour only for a terminal.
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    Collector collector(terminal ? benchmark::ConsoleReporter::OO_ColorTabular
+                                 : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
     PrintSummary(collector);

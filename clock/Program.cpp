@@ -3,6 +3,7 @@
 #include "Icon.h"
 #include "Main.h"
 #include "Unit2.h"
+#include "tk/Exception.h"
 #include "tkqt/Application.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 namespace {
 
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         kelvor::frm_main = nullptr;
         kelvor::Form2 = nullptr;
-        std::fprintf(stderr, "kelvor-binary-clock: %s\n", e.what());
+        const std::string message = "kelvor-binary-clock: " + tk::ExceptionMessage(e) + "\n";
+        std::fwrite(message.data(), 1, message.size(), stderr);
         return 1;
     }
     return 0;

@@ -1,12 +1,30 @@
 // The settings file: four choices in section GENERAL of options.ini in the start-up directory.
 
 #include "Main.h"
+#include "tk/Exception.h"
 #include "tk/IniFile.h"
 
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 namespace kelvor {
+
+namespace {
+
+// The box shows only "Unable to write to <path>"; the system's reason, when it gave one, goes to standard
+// error so that a refused write can be told apart (a full disk, a read-only directory, ...).
+template <typename Write> void WriteSetting(Write&& write) {
+    try {
+        write();
+    } catch (const tk::EIniFileException& e) {
+        if (!e.Reason().empty())
+            std::cerr << "kelvor-binary-clock: " << e.Message() << ": " << e.Reason() << '\n';
+        throw;
+    }
+}
+
+} // namespace
 
 bool Tfrm_main::IniReadBool(const std::string& FileName, const std::string& Section, const std::string& Key) {
     return tk::TIniFile(FileName).ReadBool(Section, Key, false);
@@ -24,17 +42,17 @@ std::string Tfrm_main::IniReadString(const std::string& FileName, const std::str
 
 void Tfrm_main::IniWriteBool(const std::string& FileName, const std::string& Section, const std::string& Key,
                              bool Value) {
-    tk::TIniFile(FileName).WriteBool(Section, Key, Value);
+    WriteSetting([&] { tk::TIniFile(FileName).WriteBool(Section, Key, Value); });
 }
 
 void Tfrm_main::IniWriteInteger(const std::string& FileName, const std::string& Section,
                                 const std::string& Key, std::int32_t Value) {
-    tk::TIniFile(FileName).WriteInteger(Section, Key, Value);
+    WriteSetting([&] { tk::TIniFile(FileName).WriteInteger(Section, Key, Value); });
 }
 
 void Tfrm_main::IniWriteString(const std::string& FileName, const std::string& Section,
                                const std::string& Key, const std::string& Value) {
-    tk::TIniFile(FileName).WriteString(Section, Key, Value);
+    WriteSetting([&] { tk::TIniFile(FileName).WriteString(Section, Key, Value); });
 }
 
 namespace {
@@ -48,6 +66,9 @@ bool FileExists(const std::string& path) {
 } // namespace
 
 void Tfrm_main::ApplyStartupSettings() {
+    // A clock killed while writing leaves its temporary file beside the settings; clear those of writers
+    // that are gone (a running clock's is spared).
+    tk::TIniFile(SettingsFile()).RemoveStaleTemporaryFiles();
     if (FileExists(SettingsFile())) {
         MilitaryFormat = IniReadBool(SettingsFile(), "GENERAL", "MILITARY_FORMAT");
         if (MilitaryFormat)

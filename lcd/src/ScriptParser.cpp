@@ -1,5 +1,6 @@
 #include "lcd/ScriptParser.h"
 
+#include "tk/AsciiText.h"
 #include "tk/Conversions.h"
 
 #include <algorithm>
@@ -9,25 +10,13 @@ namespace lcd {
 
 namespace {
 
+// A script line is trimmed of blanks and of every control byte, line ends and NULs among them.
 bool IsBlankOrControl(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlankOrControl(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlankOrControl(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Only A to Z: bytes above 127 are text of the display's own character set, not letters to fold.
-std::string LowerAsciiLetters(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+std::string_view TrimBlanksAndControls(std::string_view text) {
+    return tk::TrimIf(text, IsBlankOrControl);
 }
 
 } // namespace
@@ -40,7 +29,7 @@ std::string CommandName(std::string_view statement) {
     const std::size_t open = statement.find('(');
     if (open == std::string_view::npos)
         return {};
-    return std::string(Trim(statement.substr(0, open)));
+    return std::string(TrimBlanksAndControls(statement.substr(0, open)));
 }
 
 std::int32_t CommandArgument(std::string_view statement) {
@@ -62,17 +51,18 @@ void ParseCommandLine(std::string_view line, std::span<CommandRecord> records, s
         throw std::out_of_range("ParseCommandLine: " + std::to_string(count) + " statements for " +
                                 std::to_string(records.size()) + " records");
     const std::string lowered =
-        LowerAsciiLetters(line.size() < 3 ? std::string_view{} : line.substr(1, line.size() - 2));
-    std::string_view body = Trim(lowered);
+        tk::LowerAscii(line.size() < 3 ? std::string_view{} : line.substr(1, line.size() - 2));
+    std::string_view body = TrimBlanksAndControls(lowered);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t semicolon = body.find(';');
-        const std::string_view statement =
-            semicolon == std::string_view::npos ? std::string_view{} : Trim(body.substr(0, semicolon + 1));
+        const std::string_view statement = semicolon == std::string_view::npos
+                                               ? std::string_view{}
+                                               : TrimBlanksAndControls(body.substr(0, semicolon + 1));
         CommandRecord& record = records[i];
         record.Command = CommandName(statement).substr(0, MaxCommandLength);
         record.Argument = CommandArgument(statement);
         // The body starts with the statement, so this drops it up to and including its ";".
-        body = Trim(body.substr(std::min(statement.size(), body.size())));
+        body = TrimBlanksAndControls(body.substr(std::min(statement.size(), body.size())));
     }
 }
 

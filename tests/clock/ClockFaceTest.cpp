@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "ClockFixture.h"
 
 #include <clocale>
@@ -34,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryDigitsCase{std::numeric_limits<std::int32_t>::min(), 32, "1" + std::string(31, '0')},
         // Beyond 32 digits the sign bit repeats.
         BinaryDigitsCase{5, 34, std::string(31, '0') + "101"}, BinaryDigitsCase{-1, 34, std::string(34, '1')},
-        BinaryDigitsCase{std::numeric_limits<std::int32_t>::min(), 33, "11" + std::string(31, '0')}));
+        BinaryDigitsCase{std::numeric_limits<std::int32_t>::min(), 33, "11" + std::string(31, '0')}),
+    [](const ::testing::TestParamInfo<BinaryDigitsCase>& info) {
+        return testsupport::CaseName(info.param.Value, "in", info.param.Digits, "digits");
+    });
 
 struct ClockLineCase {
     int Hour, Minute, Second;
@@ -61,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         ClockLineCase{0, 59, 59, "00000:111011:111011", "01100:111011:111011", "00:3B:3B", "0C:3B:3B"},
         ClockLineCase{12, 59, 59, "01100:111011:111011", "01100:111011:111011", "0C:3B:3B", "0C:3B:3B"},
         ClockLineCase{13, 0, 0, "01101:000000:000000", "00001:000000:000000", "0D:00:00", "01:00:00"},
-        ClockLineCase{23, 59, 59, "10111:111011:111011", "01011:111011:111011", "17:3B:3B", "0B:3B:3B"}));
+        ClockLineCase{23, 59, 59, "10111:111011:111011", "01011:111011:111011", "17:3B:3B", "0B:3B:3B"}),
+    [](const ::testing::TestParamInfo<ClockLineCase>& info) {
+        return testsupport::CaseName("at",
+                                     info.param.Hour * 10000 + info.param.Minute * 100 + info.param.Second);
+    });
 
 TEST(ClockLineTest, LengthsFillTheDisplayOrItsFirstThirteenCells) {
     for (int hour = 0; hour < 24; ++hour) {

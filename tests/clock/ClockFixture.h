@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Main.h"
+#include "TestServices.h"
 #include "Unit2.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
@@ -107,11 +108,11 @@ protected:
 
     TempDir dir;
     std::tm now = TimeOfDay(13, 5, 9);
-    tk::VirtualTimerService timers;
-    tk::RecordingMessageService messages;
+    testsupport::ServiceDoubles services; // before the application, whose windows hold timers
+    tk::VirtualTimerService& timers = services.Timers;
+    tk::RecordingMessageService& messages = services.Messages;
     tkqt::TApplication app;
-    tk::ScopedTimerService timerScope{timers};
-    tk::ScopedMessageService messageScope{messages};
+    testsupport::ServiceScope serviceScope{services}; // after the application, which installs the Qt services
 };
 
 } // namespace kelvor::test

@@ -1,4 +1,9 @@
 #include "ClockFixture.h"
+#include "FileSystemFixture.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace kelvor::test {
 namespace {
@@ -204,6 +209,58 @@ TEST_P(RefusedFirstRunTest, ErrorBoxThenTheRestOfFormCreateIsSkipped) {
 
 INSTANTIATE_TEST_SUITE_P(Dirs, RefusedFirstRunTest, ::testing::ValuesIn(kRefusedDirs),
                          [](const ::testing::TestParamInfo<RefusedDir>& info) { return info.param.Name; });
+
+// Temporary files of writers that died mid-write go at the next start; a running clock's is spared.
+TEST_F(ClockTest, StartRemovesTheTemporaryFilesOfDeadWritersOnly) {
+    WriteFile(Settings(), kFirstRunFile);
+    testsupport::ChildWriter killed(Settings());
+    testsupport::ChildWriter running(Settings());
+    ASSERT_TRUE(killed.Started() && running.Started());
+    killed.Kill();
+    ASSERT_EQ(testsupport::Entries(dir.Path()).size(), 3u);
+
+    CreateMain();
+    const auto entries = testsupport::Entries(dir.Path());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries.contains("options.ini"));
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const std::string& name) {
+        return name.starts_with(".options.ini." + std::to_string(running.Pid()) + "-");
+    }));
+    EXPECT_EQ(SettingsText(), kFirstRunFile);
+}
+
+TEST_F(ClockTest, RefusedWriteSaysWhyOnStandardErrorAndKeepsTheBoxText) {
+    const std::string settingsDir = (dir.Path() / "missing").string();
+    ::testing::internal::CaptureStderr();
+    CreateMain(settingsDir);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(messages.Boxes.size(), 1u);
+    EXPECT_EQ(messages.Boxes[0].Text, "Unable to write to " + settingsDir + "/options.ini");
+    EXPECT_EQ(err, "kelvor-binary-clock: Unable to write to " + settingsDir +
+                       "/options.ini: " + std::strerror(ENOENT) + "\n");
+}
+
+// A settings file far over any sensible size whose first lines set every key: the choices are read, and a
+// changed choice is written without losing the rest of the file.
+TEST_F(ClockTest, HugeSettingsFileIsReadFromItsStartAndKeptWhole) {
+    constexpr std::uintmax_t kSize = 50'000'000;
+    WriteFile(Settings(), FileWith("0", "0", "1", "0"));
+    std::filesystem::resize_file(Settings(), kSize); // sparse: a long run of NUL bytes, costs no disk
+
+    Tfrm_main& form = CreateMain();
+    EXPECT_TRUE(messages.Boxes.empty());
+    EXPECT_FALSE(MilitaryFormat);
+    EXPECT_FALSE(BinaryFormat);
+    EXPECT_TRUE(StaysOnTop(form));
+    EXPECT_FALSE(form.Label1.Visible());
+
+    form.IniWriteBool(Settings(), "GENERAL", "BINARY_FORMAT", true);
+    EXPECT_TRUE(messages.Boxes.empty());
+    EXPECT_EQ(std::filesystem::file_size(Settings()), kSize + 1)
+        << "all of it, and a line end after the last line";
+    EXPECT_TRUE(form.IniReadBool(Settings(), "GENERAL", "BINARY_FORMAT"));
+    EXPECT_TRUE(form.IniReadBool(Settings(), "GENERAL", "ALWAYS_ON_TOP"));
+}
 
 } // namespace
 } // namespace kelvor::test

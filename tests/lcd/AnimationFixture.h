@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestServices.h"
 #include "lcd/LCDAnimator.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Component.h"
@@ -25,12 +26,10 @@ public:
 
 // A form holding a display and an animator, on the virtual timer service, with boxes recorded. The timer
 // service is installed before the display creates its timer.
-class AnimationFixture : public ::testing::Test {
+class AnimationFixture : public testsupport::ServicesTest {
 protected:
-    tk::VirtualTimerService clock;
-    tk::ScopedTimerService timers{clock};
-    tk::RecordingMessageService boxes;
-    tk::ScopedMessageService messages{boxes};
+    tk::VirtualTimerService& clock = timers;
+    tk::RecordingMessageService& boxes = messages;
     tk::TComponent form;
     CountingScreen& screen = form.Make<CountingScreen>();
     lcd::TLCDAnimator& animator = form.Make<lcd::TLCDAnimator>();

@@ -1,4 +1,5 @@
 #include "AnimationFixture.h"
+#include "CaseNames.h"
 #include "LCDScreenTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(Values, CurrentLineTest,
                                            ClampCase{5, 0, -3, -3}, ClampCase{5, 0, 32767, 4},
                                            ClampCase{0, 0, 1, 0}, ClampCase{0, 9, 0, 0},
                                            // The present value is kept as it is, even if it names no line.
-                                           ClampCase{0, 9, 9, 9}));
+                                           ClampCase{0, 9, 9, 9}),
+                         [](const ::testing::TestParamInfo<ClampCase>& info) {
+                             return testsupport::CaseName(info.param.lines, "lines from", info.param.before,
+                                                          "to", info.param.written);
+                         });
 
 TEST(AnimatorTest, NewCodeKeepsPositionAndErrorMarkAndAboutIsFixed) {
     TLCDAnimator animator;
@@ -176,7 +181,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, DesignStateTest,
                          ::testing::Values(DesignCase{true, true, tk::TModalResult::mrAbort, true, false},
                                            DesignCase{true, true, tk::TModalResult::mrIgnore, true, true},
                                            DesignCase{true, false, tk::TModalResult::mrAbort, false, true},
-                                           DesignCase{false, true, tk::TModalResult::mrAbort, false, true}));
+                                           DesignCase{false, true, tk::TModalResult::mrAbort, false, true}),
+                         [](const ::testing::TestParamInfo<DesignCase>& info) {
+                             return testsupport::CaseName(info.param.designing ? "designing" : "running",
+                                                          info.param.codeErrorFound ? "error found"
+                                                                                    : "no error",
+                                                          "answer", static_cast<int>(info.param.answer));
+                         });
 
 TEST_F(LinkTest, LinkingResetsTheEngineButNotTheTextOrTheScriptPosition) {
     Show({"ABCDEFGHIJ"});

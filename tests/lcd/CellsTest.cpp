@@ -1,4 +1,5 @@
 #include "PixelPicture.h"
+#include "TestServices.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
@@ -15,13 +16,8 @@ namespace {
 using kelvor::test::Legend;
 using kelvor::test::PixelsMatch;
 
-class CellsTest : public ::testing::Test {
+class CellsTest : public testsupport::ServicesTest {
 protected:
-    tk::VirtualTimerService timers;
-    tk::ScopedTimerService timerScope{timers};
-    tk::RecordingMessageService messages;
-    tk::ScopedMessageService messageScope{messages};
-
     // 's' the background, 'u' an unlit dot, 'L' a lit dot.
     Legend CellLegend(const TLCDScreen& s) const {
         return {{'s', s.Color()}, {'u', s.UnlitColor()}, {'L', s.LitColor()}};

@@ -1,4 +1,5 @@
 #include "LCDScreenTestAccess.h"
+#include "TestServices.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
@@ -13,13 +14,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class DisplayLinesTest : public ::testing::Test {
-protected:
-    tk::VirtualTimerService timers;
-    tk::ScopedTimerService timerScope{timers};
-    tk::RecordingMessageService messages;
-    tk::ScopedMessageService messageScope{messages};
-};
+class DisplayLinesTest : public testsupport::ServicesTest {};
 
 // Counts every paint, whoever asks for it.
 class CountingScreen : public TLCDScreen {

@@ -1,4 +1,5 @@
 #include "AnimationFixture.h"
+#include "CaseNames.h"
 #include "LCDScreenTestAccess.h"
 #include "tk/Exception.h"
 
@@ -77,8 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Arguments, GotoLineTest,
                          ::testing::Values(GotoCase{3, {"line 3"}, 4}, GotoCase{0, {"line 0"}, 1},
                                            GotoCase{-1, {"line 65535"}, 0}, GotoCase{5, {"line 5", "end"}, 0},
                                            GotoCase{6, {"line 6"}, 5}, GotoCase{9, {"line 6"}, 5},
-                                           GotoCase{100000, {"line 6"}, 5},
-                                           GotoCase{-2, {"line 65534"}, -1}));
+                                           GotoCase{100000, {"line 6"}, 5}, GotoCase{-2, {"line 65534"}, -1}),
+                         [](const ::testing::TestParamInfo<GotoCase>& info) {
+                             return testsupport::CaseName("argument", info.param.argument);
+                         });
 
 TEST_F(EngineTest, AJumpBackOnTheLastLineRepeatsWithoutEnding) {
     Script({"[]", "[gotoline(-1);]"});
@@ -114,7 +117,10 @@ TEST_P(NoLineTest, APositionThatNamesNoLineRunsAsAnEmptyLine) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, NoLineTest,
                          ::testing::Values(NoLineCase{-2, "line 65534", -1}, NoLineCase{-1, "line 65535", 0},
-                                           NoLineCase{3, "line 3", 2}));
+                                           NoLineCase{3, "line 3", 2}),
+                         [](const ::testing::TestParamInfo<NoLineCase>& info) {
+                             return testsupport::CaseName("position", info.param.position);
+                         });
 
 TEST_F(EngineTest, TheEndOfAScriptStopsAndRewindsBeforeOnEndCode) {
     Script({"[]", "[]"});
@@ -333,7 +339,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 10},
                       SweepCase{"[infopaneloff(0);]", 1, TAnimationStep::InfoPanelOffStep, 2},
                       SweepCase{"[infopanelon(0);]", 254, TAnimationStep::InfoPanelOnStep, 255},
-                      SweepCase{"[infopanelon(0);]", 255, TAnimationStep::InfoPanelOnStep, 256}));
+                      SweepCase{"[infopanelon(0);]", 255, TAnimationStep::InfoPanelOnStep, 256}),
+    [](const ::testing::TestParamInfo<SweepCase>& info) {
+        return testsupport::CaseName(info.param.line, "on", static_cast<int>(info.param.chars), "chars");
+    });
 
 TEST_F(EngineTest, ARevealSweepLeavesTheTextOfLines) {
     screen.SetNoOfLines(3);

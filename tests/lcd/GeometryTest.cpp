@@ -1,4 +1,5 @@
 #include "LCDScreenTestAccess.h"
+#include "TestServices.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Exception.h"
 #include "tk/Messages.h"
@@ -11,13 +12,7 @@
 namespace lcd {
 namespace {
 
-class GeometryTest : public ::testing::Test {
-protected:
-    tk::VirtualTimerService timers;
-    tk::ScopedTimerService timerScope{timers};
-    tk::RecordingMessageService messages;
-    tk::ScopedMessageService messageScope{messages};
-};
+class GeometryTest : public testsupport::ServicesTest {};
 
 struct GeometryCase {
     const char* Name;

@@ -2,6 +2,7 @@
 
 #include "AnimationFixture.h"
 #include "LCDScreenTestAccess.h"
+#include "TestServices.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,12 +14,10 @@ namespace {
 using lcd::TLCDScreen;
 using lcdtest::CountingScreen;
 
-class LCDScreenModel : public ::testing::Test {
+class LCDScreenModel : public testsupport::ServicesTest {
 protected:
-    tk::VirtualTimerService clock;
-    tk::ScopedTimerService timers{clock};
-    tk::RecordingMessageService boxes;
-    tk::ScopedMessageService messages{boxes};
+    tk::VirtualTimerService& clock = timers;
+    tk::RecordingMessageService& boxes = messages;
     CountingScreen screen;
 };
 

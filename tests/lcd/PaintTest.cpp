@@ -1,5 +1,7 @@
+#include "CaseNames.h"
 #include "LCDScreenTestAccess.h"
 #include "LcdPicture.h"
+#include "TestServices.h"
 #include "lcd/CharSets.h"
 #include "lcd/LCDAnimator.h"
 #include "lcd/LCDScreen.h"
@@ -21,13 +23,8 @@ using kelvor::test::Legend;
 using kelvor::test::Picture;
 using kelvor::test::PixelsMatch;
 
-class PaintTest : public ::testing::Test {
+class PaintTest : public testsupport::ServicesTest {
 protected:
-    tk::VirtualTimerService timers;
-    tk::ScopedTimerService timerScope{timers};
-    tk::RecordingMessageService messages;
-    tk::ScopedMessageService messageScope{messages};
-
     // Sets BlinkPhase the way the control does it: one animation step with an (empty) script linked.
     static void StepAnimation(TLCDScreen& screen, TLCDAnimator& animator) {
         screen.SetLCDAnimator(&animator);
@@ -118,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FrameCase{TLCDBorder::bsRaised, tk::clBtnShadow, tk::clBtnHighlight},
                       FrameCase{TLCDBorder::bsLowered, tk::clBtnHighlight, tk::clBtnShadow},
                       FrameCase{TLCDBorder::bsSingle, tk::clRed, tk::clRed},
-                      FrameCase{TLCDBorder::bsNone, tk::clNavy, tk::clNavy}));
+                      FrameCase{TLCDBorder::bsNone, tk::clNavy, tk::clNavy}),
+    [](const ::testing::TestParamInfo<FrameCase>& info) {
+        return testsupport::CaseName("style", static_cast<int>(info.param.Style));
+    });
 
 // --- Whole faces
 // -----------------------------------------------------------------------------------------------

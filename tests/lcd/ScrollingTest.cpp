@@ -1,6 +1,8 @@
 #include "AnimationFixture.h"
+#include "CaseNames.h"
 #include "LCDScreenTestAccess.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -61,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // -128 widened by one control character is reduced to 8 bits: 127 move.
                       HorzCase{"\x0b" + Ring130.substr(1), -128,
                                ("\x0b" + Ring130.substr(1)).substr(127) +
-                                   ("\x0b" + Ring130.substr(1)).substr(0, 127)}));
+                                   ("\x0b" + Ring130.substr(1)).substr(0, 127)}),
+    [](const ::testing::TestParamInfo<HorzCase>& info) {
+        return testsupport::CaseName(
+            std::count_if(info.param.line.begin(), info.param.line.end(), [](char c) { return c < ' '; }),
+            "controls in", info.param.line.size(), "by", static_cast<int>(info.param.n));
+    });
 
 TEST_F(ScrollingTest, HorzScrollMovesOnlyTheShownLines) {
     screen.SetNoOfLines(2);
@@ -86,7 +93,10 @@ TEST_P(VertScrollTest, RotatesAllLinesShownOrNot) {
 INSTANTIATE_TEST_SUITE_P(Amounts, VertScrollTest,
                          ::testing::Values(VertCase{0, {"A", "B", "C"}}, VertCase{-1, {"B", "C", "A"}},
                                            VertCase{1, {"C", "A", "B"}}, VertCase{3, {"A", "B", "C"}},
-                                           VertCase{-128, {"C", "A", "B"}}, VertCase{127, {"C", "A", "B"}}));
+                                           VertCase{-128, {"C", "A", "B"}}, VertCase{127, {"C", "A", "B"}}),
+                         [](const ::testing::TestParamInfo<VertCase>& info) {
+                             return testsupport::CaseName("by", static_cast<int>(info.param.n));
+                         });
 
 TEST_F(ScrollingTest, VertScrollLeavesAnEmptyDisplayAlone) {
     lcd::TLCDScreenTestAccess::DisplayLines(screen).Clear();

@@ -2,6 +2,7 @@
 // from the display's Lines, and every second drawn and compared pixel for pixel with a face built here from
 // the character table and the panel's layout.
 #include "Main.h"
+#include "TestServices.h"
 #include "lcd/CharSets.h"
 #include "tk/Color.h"
 #include "tk/Messages.h"
@@ -188,11 +189,11 @@ protected:
 
     std::filesystem::path dir_;
     TimeOfDay now_{0, 0, 0};
-    tk::VirtualTimerService timers_;
-    tk::RecordingMessageService messages_;
+    testsupport::ServiceDoubles services_; // before the application, whose windows hold timers
+    tk::VirtualTimerService& timers_ = services_.Timers;
+    tk::RecordingMessageService& messages_ = services_.Messages;
     tkqt::TApplication app_;
-    tk::ScopedTimerService timerScope_{timers_};
-    tk::ScopedMessageService messageScope_{messages_};
+    testsupport::ServiceScope serviceScope_{services_}; // after the application, which installs Qt services
     Tfrm_main* form_ = nullptr;
 };
 

@@ -1,11 +1,13 @@
 #include "tk/Conversions.h"
 
+#include "CaseNames.h"
 #include "tk/Exception.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -91,7 +93,10 @@ const StrToIntCase kStrToIntCases[] = {
     {std::string("1\0", 2), std::nullopt},
 };
 
-INSTANTIATE_TEST_SUITE_P(Conversions, StrToIntTable, testing::ValuesIn(kStrToIntCases));
+INSTANTIATE_TEST_SUITE_P(Conversions, StrToIntTable, testing::ValuesIn(kStrToIntCases),
+                         [](const ::testing::TestParamInfo<StrToIntCase>& info) {
+                             return testsupport::SpelledName(info.param.text);
+                         });
 
 TEST(StrToInt, ErrorMessageQuotesTheTextAsGiven) {
     try {
@@ -100,6 +105,19 @@ TEST(StrToInt, ErrorMessageQuotesTheTextAsGiven) {
     } catch (const tk::EConvertError& e) {
         EXPECT_STREQ(e.what(), "' 12x' is not a valid integer value");
     }
+}
+
+TEST(StrToInt, ErrorMessageKeepsANulByteOfTheText) {
+    const std::string expected = std::string("'1") + '\0' + "' is not a valid integer value";
+    try {
+        tk::StrToInt(std::string_view("1\0", 2));
+        FAIL() << "no error raised";
+    } catch (const tk::EConvertError& e) {
+        const tk::EConvertError copy = e; // as an error box or a trace holds it
+        EXPECT_EQ(copy.Message(), expected);
+        EXPECT_EQ(tk::ExceptionMessage(copy), expected);
+    }
+    EXPECT_EQ(tk::ExceptionMessage(std::runtime_error("other")), "other");
 }
 
 struct MulDivCase {

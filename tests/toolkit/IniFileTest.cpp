@@ -1,9 +1,13 @@
 #include "tk/IniFile.h"
 
+#include "CaseNames.h"
+#include "FileSystemFixture.h"
 #include "tk/Exception.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +26,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
+
+using namespace testsupport;
 
 // ---------------------------------------------------------------------------------------------------------
 // The rules on text: one small fixture per quirk.
@@ -77,7 +81,10 @@ const ReadCase kReadCases[] = {
     {"lookup names are trimmed", "[S]\nKEY=1\n", " S ", "\tKEY ", "1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, IniRead, testing::ValuesIn(kReadCases));
+INSTANTIATE_TEST_SUITE_P(Rules, IniRead, testing::ValuesIn(kReadCases),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) {
+                             return testsupport::CaseName(info.param.quirk);
+                         });
 
 struct WriteCase {
     const char* quirk;
@@ -119,7 +126,10 @@ const WriteCase kWriteCases[] = {
     {"value written verbatim", "[S]\nK=1\n", "S", "K", " ;\"q\"", "[S]\nK= ;\"q\"\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, IniWrite, testing::ValuesIn(kWriteCases));
+INSTANTIATE_TEST_SUITE_P(Rules, IniWrite, testing::ValuesIn(kWriteCases),
+                         [](const ::testing::TestParamInfo<WriteCase>& info) {
+                             return testsupport::CaseName(info.param.quirk);
+                         });
 
 TEST(IniDocumentWrite, RefusesWhatOneLineCannotHold) {
     const struct {
@@ -171,64 +181,17 @@ TEST(IniValueRead, IntegerAndTruthValueFollowTheToolkit) {
 // ---------------------------------------------------------------------------------------------------------
 // The file.
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void Spit(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::set<std::string> Entries(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-// Runs `body` in a forked child and returns its exit code (128 + signal when it died).
-template <typename Body> int RunInChild(Body&& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 97;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-bool BecomeNobody(uid_t uid, gid_t gid) {
-    return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
-}
-
-class IniFileTest : public testing::Test {
+class IniFileTest : public ScratchDirTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tk-ini-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::permissions(dir_, fs::perms(0755)); // reachable for the tests that drop to another user
+        ScratchDirTest::SetUp();
         file_ = (dir_ / "options.ini").string();
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
 
-    // Expects the write to be refused with the path as given, and the directory to be as before.
-    void ExpectRefused(const std::string& path, const std::function<void(tk::TIniFile&)>& write) {
+    // Expects the write to be refused with the path as given and the reason, and the directory to be as
+    // before.
+    void ExpectRefused(const std::string& path, const std::function<void(tk::TIniFile&)>& write,
+                       const std::string& reason) {
         const auto before = Entries(dir_);
         try {
             tk::TIniFile ini(path);
@@ -236,11 +199,11 @@ protected:
             ADD_FAILURE() << "write to " << path << " was not refused";
         } catch (const tk::EIniFileException& e) {
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+            EXPECT_EQ(e.Reason(), reason) << path;
         }
         EXPECT_EQ(Entries(dir_), before) << path;
     }
 
-    fs::path dir_;
     std::string file_;
 };
 
@@ -283,15 +246,9 @@ TEST_F(IniFileTest, ReadsNeverFail) {
     Spit(dir_ / "nosection.ini", "MILITARY_FORMAT=1\n");
     fs::create_directory(dir_ / "dir.ini");
     ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0644), 0);
-    {
-        std::ofstream huge(dir_ / "huge.ini", std::ios::binary);
-        huge << "[GENERAL]\nMILITARY_FORMAT=1\n";
-    }
-    fs::resize_file(dir_ / "huge.ini", tk::TIniFile::kMaxFileSize + 1); // sparse, costs no disk
 
-    for (const char* name :
-         {"missing.ini", "empty.ini", "garbage.ini", "nosection.ini", "dir.ini", "fifo.ini", "huge.ini",
-          "missing-dir/options.ini", "empty.ini/below-a-file.ini"}) {
+    for (const char* name : {"missing.ini", "empty.ini", "garbage.ini", "nosection.ini", "dir.ini",
+                             "fifo.ini", "missing-dir/options.ini", "empty.ini/below-a-file.ini"}) {
         const tk::TIniFile ini((dir_ / name).string());
         EXPECT_TRUE(ini.ReadBool("GENERAL", "MILITARY_FORMAT", true)) << name;
         EXPECT_FALSE(ini.ReadBool("GENERAL", "MILITARY_FORMAT", false)) << name;
@@ -314,25 +271,79 @@ TEST_F(IniFileTest, RefusedWritesNameThePathAsGivenAndLeaveNothingBehind) {
     Spit(dir_ / "plain", "x");
     fs::create_directory(dir_ / "dir.ini");
     ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0644), 0);
-    Spit(dir_ / "huge.ini", "[GENERAL]\n");
-    fs::resize_file(dir_ / "huge.ini", tk::TIniFile::kMaxFileSize + 1);
+    fs::create_symlink("nowhere/options.ini", dir_ / "dangling.ini");
     const std::string d = dir_.string();
 
     const auto writeBool = [](tk::TIniFile& ini) {
         ini.WriteBool("GENERAL", "MILITARY_FORMAT", true);
     };
-    for (const std::string& path :
-         {d + "/missing-dir/options.ini", d + "/plain/options.ini", d + "/dir.ini", d + "/options.ini/",
-          d + "//missing-dir//options.ini", d + "/fifo.ini", d + "/huge.ini"}) {
-        ExpectRefused(path, writeBool);
+    // The box shows the bare message; the reason goes beside it for standard error.
+    const std::pair<std::string, std::string> refusals[] = {
+        {d + "/missing-dir/options.ini", std::strerror(ENOENT)},
+        {d + "/plain/options.ini", std::strerror(ENOTDIR)},
+        {d + "/dir.ini", std::strerror(EISDIR)},
+        {d + "/options.ini/", std::strerror(ENOENT)},
+        {d + "//missing-dir//options.ini", std::strerror(ENOENT)},
+        {d + "/fifo.ini", "not a regular file"},
+        {d + "/dangling.ini", std::strerror(ENOENT)},
+    };
+    for (const auto& [path, reason] : refusals) {
+        ExpectRefused(path, writeBool, reason);
     }
     EXPECT_EQ(Slurp(dir_ / "plain"), "x");
-    EXPECT_EQ(fs::file_size(dir_ / "huge.ini"), tk::TIniFile::kMaxFileSize + 1);
 
     Spit(file_, "[GENERAL]\nA=1\n");
-    ExpectRefused(file_, [](tk::TIniFile& ini) { ini.WriteString("GENERAL", "A", "1\n[X]\nB=2"); });
-    ExpectRefused(file_, [](tk::TIniFile& ini) { ini.WriteString("GENERAL", "", "1"); });
+    ExpectRefused(
+        file_, [](tk::TIniFile& ini) { ini.WriteString("GENERAL", "A", "1\n[X]\nB=2"); }, "");
+    ExpectRefused(
+        file_, [](tk::TIniFile& ini) { ini.WriteString("GENERAL", "", "1"); }, "");
     EXPECT_EQ(Slurp(file_), "[GENERAL]\nA=1\n");
+}
+
+// A settings file far beyond any sensible size: its first lines set every key, and nothing of the rest
+// may be lost when a key changes.
+TEST_F(IniFileTest, HugeFileIsReadFromItsStartAndWrittenWhole) {
+    const std::string head = "[GENERAL]\r\nMILITARY_FORMAT=1\r\nBINARY_FORMAT=0\r\nALWAYS_ON_TOP=1\r\n"
+                             "NUMERIC_TIME=1\r\n[OTHER]\r\n";
+    const std::string tail = "\n[TAIL]\r\nLAST=1\r\n";
+    constexpr std::uintmax_t kSize = 50'000'000;
+    Spit(file_, head);
+    fs::resize_file(file_, kSize - tail.size()); // sparse: a long run of NUL bytes, costs no disk
+    std::ofstream(file_, std::ios::binary | std::ios::app) << tail;
+    ASSERT_EQ(fs::file_size(file_), kSize);
+
+    tk::TIniFile ini(file_);
+    EXPECT_TRUE(ini.ReadBool("GENERAL", "MILITARY_FORMAT", false));
+    EXPECT_FALSE(ini.ReadBool("GENERAL", "BINARY_FORMAT", true));
+    EXPECT_TRUE(ini.ReadBool("GENERAL", "ALWAYS_ON_TOP", false));
+    EXPECT_TRUE(ini.ReadBool("GENERAL", "NUMERIC_TIME", false));
+    EXPECT_EQ(ini.ReadString("TAIL", "LAST", "missing"), "1");
+
+    ini.WriteBool("GENERAL", "BINARY_FORMAT", true);
+    ini.WriteBool("GENERAL", "NEW_KEY", true);
+    // Only the line ends (CRLF read, LF written) and the two keys differ.
+    const std::string newHead = "[GENERAL]\nMILITARY_FORMAT=1\nBINARY_FORMAT=1\nALWAYS_ON_TOP=1\n"
+                                "NUMERIC_TIME=1\nNEW_KEY=1\n[OTHER]\n";
+    const std::string newTail = "\n[TAIL]\nLAST=1\n";
+    const std::uintmax_t zeros = kSize - tail.size() - head.size();
+    ASSERT_EQ(fs::file_size(file_), newHead.size() + zeros + newTail.size());
+    const std::string text = Slurp(file_);
+    EXPECT_EQ(text.substr(0, newHead.size()), newHead);
+    EXPECT_EQ(text.find_first_not_of('\0', newHead.size()), newHead.size() + zeros);
+    EXPECT_EQ(text.substr(text.size() - newTail.size()), newTail);
+    EXPECT_EQ(Entries(dir_), std::set<std::string>{"options.ini"});
+}
+
+TEST_F(IniFileTest, LineTooLongToHoldStillCountsAndIsCopiedWhole) {
+    const std::string longValue(tk::TIniFile::kMaxLineLength + 10, 'x');
+    const std::string longName(tk::TIniFile::kMaxLineLength + 10, 'n');
+    const std::string text = "[S]\nLONG=" + longValue + "\nK=1\n" + longName + "=1\n; after\n";
+    Spit(file_, text);
+    tk::TIniFile ini(file_);
+    EXPECT_EQ(ini.ReadString("S", "K", "missing"), "1") << "lines after a long one are read";
+    EXPECT_EQ(ini.ReadString("S", "LONG", "missing"), "missing") << "a value that does not fit";
+    ini.WriteString("S", "NEW", "2"); // goes after the last key line, the long-named one
+    EXPECT_EQ(Slurp(file_), "[S]\nLONG=" + longValue + "\nK=1\n" + longName + "=1\nNEW=2\n; after\n");
 }
 
 TEST_F(IniFileTest, DoubleSeparatorPathWorks) {
@@ -377,7 +388,10 @@ TEST_F(IniFileTest, FullDiskMidWriteLeavesTheOldFileWhole) {
         try {
             tk::TIniFile(path).WriteBool("GENERAL", "MILITARY_FORMAT", false);
         } catch (const tk::EIniFileException& e) {
-            return std::string(e.what()) == "Unable to write to " + path ? 0 : 3;
+            // The box keeps the bare message; the system's reason travels beside it.
+            return std::string(e.what()) == "Unable to write to " + path && e.Reason() == std::strerror(EFBIG)
+                       ? 0
+                       : 3;
         }
         return 4;
     });
@@ -386,16 +400,52 @@ TEST_F(IniFileTest, FullDiskMidWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(Entries(dir_), std::set<std::string>{"options.ini"});
 }
 
+TEST_F(IniFileTest, DirectoryThatRefusesNewFilesGetsTheWriteInPlace) {
+    const auto nobody = Nobody();
+    if (!nobody) {
+        GTEST_SKIP() << "needs root and the user nobody to run a child as another user";
+    }
+    const fs::path sub = dir_ / "startup";
+    fs::create_directory(sub);
+    const std::string path = (sub / "options.ini").string();
+    Spit(path, "; mine\r\n[GENERAL]\r\nMILITARY_FORMAT=1\r\n");
+    fs::permissions(path, fs::perms(0666));
+    fs::permissions(sub, fs::perms(0755)); // root's: nobody may not add files
+    const ino_t inode = InodeOf(path);
+    const int code = RunInChild([&] {
+        if (!nobody->Become()) {
+            return 2;
+        }
+        tk::TIniFile(path).WriteBool("GENERAL", "MILITARY_FORMAT", false);
+        tk::TIniFile(path).WriteBool("GENERAL", "BINARY_FORMAT", true);
+        try {
+            tk::TIniFile((sub / "other.ini").string()).WriteBool("GENERAL", "A", true);
+        } catch (const tk::EIniFileException& e) {
+            return e.Reason() == std::strerror(EACCES) ? 0 : 3;
+        }
+        return 4;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Slurp(path), "; mine\n[GENERAL]\nMILITARY_FORMAT=0\nBINARY_FORMAT=1\n");
+    EXPECT_EQ(InodeOf(path), inode);
+    EXPECT_EQ(Entries(sub), std::set<std::string>{"options.ini"});
+}
+
+TEST_F(IniFileTest, HardLinkedFileKeepsItsLinks) {
+    Spit(file_, "[GENERAL]\nA=1\n");
+    fs::create_hard_link(file_, dir_ / "backup.ini");
+    tk::TIniFile(file_).WriteBool("GENERAL", "A", false);
+    EXPECT_EQ(Slurp(dir_ / "backup.ini"), "[GENERAL]\nA=0\n");
+    EXPECT_EQ(fs::hard_link_count(file_), 2u);
+}
+
 TEST_F(IniFileTest, WithoutPermissionWritesAreRefusedAndNothingIsLost) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to run a child as another user";
+    const auto nobody = Nobody();
+    if (!nobody) {
+        GTEST_SKIP() << "needs root and the user nobody to run a child as another user";
     }
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr) {
-        GTEST_SKIP() << "no user nobody";
-    }
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
+    const uid_t uid = nobody->Uid;
+    const gid_t gid = nobody->Gid;
 
     // (directory mode, file mode or none, file owned by nobody): each refuses nobody's write.
     const struct {
@@ -405,7 +455,6 @@ TEST_F(IniFileTest, WithoutPermissionWritesAreRefusedAndNothingIsLost) {
         bool nobodyOwnsFile;
     } cases[] = {
         {"directory not writable, no file", 0755, -1, false},
-        {"directory not writable, file writable", 0755, 0666, false},
         {"file unreadable in writable directory", 0777, 0600, false},
         {"file read-only in writable directory", 0777, 0444, true},
     };
@@ -423,7 +472,7 @@ TEST_F(IniFileTest, WithoutPermissionWritesAreRefusedAndNothingIsLost) {
         }
         fs::permissions(sub, fs::perms(c.dirMode));
         const int code = RunInChild([&] {
-            if (!BecomeNobody(uid, gid)) {
+            if (!nobody->Become()) {
                 return 2;
             }
             // The reads do not fail, whatever the write does.

@@ -1,5 +1,6 @@
 #include "tk/Timer.h"
 
+#include "TestServices.h"
 #include "tk/Exception.h"
 #include "tk/Messages.h"
 
@@ -8,10 +9,9 @@
 
 namespace {
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public testsupport::ServicesTest {
 protected:
-    tk::VirtualTimerService clock;
-    tk::ScopedTimerService scope{clock};
+    tk::VirtualTimerService& clock = timers;
 };
 
 TEST_F(TimerTest, DeliversOnlyWhileEnabledWithAnIntervalAndAHandler) {

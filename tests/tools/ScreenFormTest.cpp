@@ -1,5 +1,6 @@
 // The form description with the real display control: what is written reads back into the same control.
 
+#include "TestServices.h"
 #include "lcd/LCDScreen.h"
 #include "tk/FormDescription.h"
 #include "tk/Messages.h"
@@ -9,12 +10,10 @@
 
 namespace {
 
-class ScreenForm : public ::testing::Test {
+class ScreenForm : public testsupport::ServicesTest {
 protected:
-    tk::VirtualTimerService clock;
-    tk::ScopedTimerService timers{clock};
-    tk::RecordingMessageService boxes;
-    tk::ScopedMessageService messages{boxes};
+    tk::VirtualTimerService& clock = timers;
+    tk::RecordingMessageService& boxes = messages;
     const tk::TPropertyTable& table = lcd::TLCDScreen::PropertyTable();
 };
 

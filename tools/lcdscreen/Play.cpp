@@ -4,6 +4,7 @@
 #include "Text.h"
 #include "lcd/LCDAnimator.h"
 #include "lcd/LCDScreen.h"
+#include "tk/Exception.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
 
@@ -80,7 +81,7 @@ std::uint64_t Play(tk::TComponent& form, lcd::TLCDScreen& screen, tk::VirtualTim
                 break;
         } catch (const std::exception& e) {
             // The toolkit's default handling: show the error box and go on with the next event.
-            error = e.what();
+            error = tk::ExceptionMessage(e);
             tk::MessageService::Current().ShowError("lcdscreen", *error);
         }
         ++delivered;

@@ -6,6 +6,7 @@
 #include "Setup.h"
 #include "Text.h"
 #include "lcd/LCDScreen.h"
+#include "tk/Exception.h"
 #include "tk/FormDescription.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
@@ -260,7 +261,7 @@ int main(int argc, char** argv) {
         std::cerr << "lcdscreen: " << e.what() << '\n';
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "lcdscreen: " << lcdscreen::OneLine(e.what()) << '\n';
+        std::cerr << "lcdscreen: " << lcdscreen::OneLine(tk::ExceptionMessage(e)) << '\n';
         return 1;
     }
 }

@@ -24,12 +24,12 @@ void ApplyForm(lcd::TLCDScreen& screen, const std::string& path) {
     try {
         form = tk::ParseFormDescription(text, path);
     } catch (const tk::EFormError& e) {
-        throw UsageError(e.what());
+        throw UsageError(e.Message());
     }
     try {
         tk::ApplyFormDescription(form, lcd::TLCDScreen::PropertyTable(), screen, path);
     } catch (const tk::EFormError& e) {
-        throw UsageError(e.what());
+        throw UsageError(e.Message());
     }
 }
 
@@ -42,7 +42,7 @@ void ApplySet(lcd::TLCDScreen& screen, std::string_view assignment) {
     try {
         tk::SetPropertyValue(lcd::TLCDScreen::PropertyTable(), screen, name, value);
     } catch (const tk::EPropertyValueError& e) {
-        throw UsageError(e.what());
+        throw UsageError(e.Message());
     }
 }
 
@@ -92,7 +92,7 @@ void ApplySetup(lcd::TLCDScreen& screen, const std::vector<SetupStep>& steps) {
         try {
             ApplyStep(screen, step);
         } catch (const tk::Exception& e) {
-            tk::MessageService::Current().ShowError("lcdscreen", e.what());
+            tk::MessageService::Current().ShowError("lcdscreen", e.Message());
         }
     }
 }

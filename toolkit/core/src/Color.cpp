@@ -1,8 +1,9 @@
 #include "tk/Color.h"
 
+#include "tk/AsciiText.h"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace tk {
 
@@ -72,13 +73,6 @@ constexpr std::array<NamedColor, 21> kNames = {{
     {clWindow, "clWindow"},
 }};
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 } // namespace
 
 TColor ColorToRGB(TColor c) {
@@ -98,7 +92,7 @@ std::optional<std::string> ColorToIdent(TColor c) {
 
 std::optional<TColor> IdentToColor(std::string_view name) {
     for (const auto& n : kNames)
-        if (EqualNoCase(n.name, name))
+        if (EqualsNoCase(n.name, name))
             return n.value;
     return std::nullopt;
 }

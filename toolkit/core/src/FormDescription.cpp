@@ -1,5 +1,6 @@
 #include "tk/FormDescription.h"
 
+#include "tk/AsciiText.h"
 #include "tk/Color.h"
 #include "tk/Conversions.h"
 #include "tk/Messages.h"
@@ -17,27 +18,13 @@ EFormError::EFormError(std::string file, int line, const std::string& what)
 
 namespace {
 
+// A description line may come from a file with CRLF ends or with form feeds between objects.
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && EqualNoCase(s.substr(s.size() - suffix.size()), suffix);
+std::string_view TrimBlanks(std::string_view s) {
+    return TrimIf(s, IsBlank);
 }
 
 bool IsIdentStart(char c) {
@@ -248,16 +235,16 @@ std::int64_t ParseColor(const TPropertyInfo& p, std::string_view v) {
 }
 
 std::int64_t ParseBoolean(const TPropertyInfo& p, std::string_view v) {
-    if (EqualNoCase(v, "True"))
+    if (EqualsNoCase(v, "True"))
         return 1;
-    if (EqualNoCase(v, "False"))
+    if (EqualsNoCase(v, "False"))
         return 0;
     throw EPropertyValueError(InvalidValue(p, v, "expected True or False"));
 }
 
 std::optional<std::int64_t> FindName(const std::vector<std::string>& names, std::string_view name) {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (EqualNoCase(names[i], name))
+        if (EqualsNoCase(names[i], name))
             return static_cast<std::int64_t>(i);
     return std::nullopt;
 }
@@ -275,13 +262,13 @@ std::int64_t ParseSet(const TPropertyInfo& p, std::string_view v) {
     };
     if (v.size() < 2 || v.front() != '[' || v.back() != ']')
         return fail();
-    std::string_view inner = Trim(v.substr(1, v.size() - 2));
+    std::string_view inner = TrimBlanks(v.substr(1, v.size() - 2));
     std::int64_t bits = 0;
     if (inner.empty())
         return bits;
     for (;;) {
         const std::size_t comma = inner.find(',');
-        const std::string_view element = Trim(inner.substr(0, comma));
+        const std::string_view element = TrimBlanks(inner.substr(0, comma));
         const auto ordinal = FindName(p.Names, element);
         if (!ordinal)
             return fail();
@@ -354,7 +341,7 @@ std::vector<SourceLine> SplitLines(std::string_view text) {
     int number = 0;
     while (!text.empty()) {
         const std::size_t lf = text.find('\n');
-        lines.push_back({Trim(text.substr(0, lf)), ++number});
+        lines.push_back({TrimBlanks(text.substr(0, lf)), ++number});
         if (lf == std::string_view::npos)
             break;
         text.remove_prefix(lf + 1);
@@ -376,7 +363,7 @@ public:
             const SourceLine* line = NextNonBlank();
             if (line == nullptr)
                 Fail(std::max(1, LastLine()), "missing 'end' of the object " + Quoted(form.ObjectName));
-            if (EqualNoCase(line->Text, "end"))
+            if (EqualsNoCase(line->Text, "end"))
                 break;
             form.Items.push_back(ReadItem(*line));
         }
@@ -407,18 +394,18 @@ private:
             Fail(line.Number, "expected 'object NAME: CLASS', found " + Quoted(s));
         };
         const std::size_t keyword = IdentLength(s);
-        if (keyword == 0 || !EqualNoCase(s.substr(0, keyword), "object") || keyword >= s.size() ||
+        if (keyword == 0 || !EqualsNoCase(s.substr(0, keyword), "object") || keyword >= s.size() ||
             !IsBlank(s[keyword]))
             bad();
-        std::string_view rest = Trim(s.substr(keyword));
+        std::string_view rest = TrimBlanks(s.substr(keyword));
         const std::size_t name = IdentLength(rest);
         if (name == 0)
             bad();
         form.ObjectName = std::string(rest.substr(0, name));
-        rest = Trim(rest.substr(name));
+        rest = TrimBlanks(rest.substr(name));
         if (rest.empty() || rest.front() != ':')
             bad();
-        rest = Trim(rest.substr(1));
+        rest = TrimBlanks(rest.substr(1));
         const std::size_t cls = IdentLength(rest);
         if (cls == 0 || cls != rest.size())
             bad();
@@ -434,10 +421,14 @@ private:
         if (name == 0)
             Fail(line.Number, "expected 'Name = Value' or 'end', found " + Quoted(s));
         item.Name = std::string(s.substr(0, name));
-        std::string_view rest = Trim(s.substr(name));
-        if (rest.empty() || rest.front() != '=')
+        std::string_view rest = TrimBlanks(s.substr(name));
+        if (rest.empty() || rest.front() != '=') {
+            // A description holds one object; a second header inside it is a child object we cannot make.
+            if (EqualsNoCase(item.Name, "object") && !rest.empty())
+                Fail(line.Number, "nested objects are not supported");
             Fail(line.Number, "expected '=' after " + Quoted(item.Name));
-        rest = Trim(rest.substr(1));
+        }
+        rest = TrimBlanks(rest.substr(1));
         if (rest.empty())
             Fail(line.Number, "the value of " + Quoted(item.Name) + " is missing");
         if (rest.front() == '(') {
@@ -460,7 +451,7 @@ private:
                 if (pos >= text.size())
                     break;
                 if (text[pos] == ')') {
-                    const std::string_view after = Trim(text.substr(pos + 1));
+                    const std::string_view after = TrimBlanks(text.substr(pos + 1));
                     if (!after.empty())
                         Fail(number, "unexpected text after the list: " + Quoted(after));
                     return;
@@ -512,7 +503,7 @@ TFormDescription ParseFormDescription(std::string_view text, std::string_view fi
 void ApplyFormDescription(const TFormDescription& form, const TPropertyTable& table, TComponent& object,
                           std::string_view fileName) {
     const std::string file(fileName);
-    if (!EqualNoCase(form.ClassName, table.ClassName))
+    if (!EqualsNoCase(form.ClassName, table.ClassName))
         throw EFormError(file, form.ObjectLine,
                          "the object is of class " + Quoted(form.ClassName) + ", expected " +
                              table.ClassName);
@@ -534,7 +525,7 @@ void ApplyFormDescription(const TFormDescription& form, const TPropertyTable& ta
         try {
             value = ParseValue(*p, item.Value);
         } catch (const EPropertyValueError& e) {
-            throw EFormError(file, item.Line, e.what());
+            throw EFormError(file, item.Line, e.Message());
         }
         Store(*p, object, std::move(value));
     }

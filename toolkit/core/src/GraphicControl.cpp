@@ -42,7 +42,6 @@ void TGraphicControl::SetEnabled(bool value) {
 }
 
 void TGraphicControl::Invalidate() {
-    repaintRequested_ = true;
     if (host_ != nullptr)
         host_->InvalidateControl(*this);
 }

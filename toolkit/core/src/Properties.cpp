@@ -1,17 +1,12 @@
 #include "tk/Properties.h"
 
-#include <algorithm>
-#include <cctype>
+#include "tk/AsciiText.h"
 
 namespace tk {
 
 const TPropertyInfo* TPropertyTable::Find(std::string_view name) const {
     for (const auto& p : Properties) {
-        if (p.Name.size() == name.size() &&
-            std::equal(p.Name.begin(), p.Name.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) ==
-                       std::tolower(static_cast<unsigned char>(b));
-            }))
+        if (EqualsNoCase(p.Name, name))
             return &p;
     }
     return nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tkqt/Guard.h"
 
+#include "tk/Exception.h"
 #include "tk/Messages.h"
 #include "tkqt/Text.h"
 
@@ -35,7 +36,7 @@ void HandleCurrentException() noexcept {
         try {
             throw;
         } catch (const std::exception& e) {
-            message = e.what();
+            message = tk::ExceptionMessage(e);
         } catch (...) {
             message = "Unknown error";
         }
