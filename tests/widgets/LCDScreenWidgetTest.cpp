@@ -201,6 +201,19 @@ TEST(LCDScreenWidget, SetsTheControlsPropertiesThroughQtsPropertySystem) {
     }
 }
 
+TEST(LCDScreenWidget, TakesItsPropertiesFromAStyleSheet) {
+    LCDScreenWidget widget;
+    widget.setStyleSheet("lcd--LCDScreenWidget { qproperty-NoOfChars: 20; qproperty-DotMatrix: mat7x9; "
+                         "qproperty-PixelOn: #ff0000; qproperty-DotMatrixBorders: 'mbLeft|mbTop'; }");
+    widget.ensurePolished();
+    EXPECT_EQ(widget.Screen().NoOfChars(), 20);
+    EXPECT_EQ(widget.Screen().DotMatrix(), lcd::TDotMatrix::mat7x9);
+    EXPECT_EQ(widget.Screen().PixelOn(), tk::clRed);
+    EXPECT_EQ(widget.Screen().DotMatrixBorders(),
+              (lcd::TDotMatrixBorders{lcd::TDotMatrixBorder::mbLeft, lcd::TDotMatrixBorder::mbTop}));
+    EXPECT_EQ(widget.size(), QSize(widget.Screen().Width(), widget.Screen().Height()));
+}
+
 TEST(LCDScreenWidget, ReadsSystemColoursAsTheirColourAndIgnoresValuesBeyondAPropertysType) {
     LCDScreenWidget widget;
     widget.Screen().SetColor(tk::clBtnFace);
