@@ -1,14 +1,61 @@
 // The clock face: the display's line and the label's text from one time of day.
 
-#include "Main.h"
+#include "ClockFace.h"
+
 #include "tk/Conversions.h"
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <langinfo.h>
+#include <system_error>
 #include <vector>
 
 namespace kelvor {
+
+namespace {
+
+std::string CurrentDirectory() {
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::current_path(error);
+    // A directory that cannot be named (removed under us) still refuses every write made relative to it.
+    return error ? std::string(".") : dir.string();
+}
+
+} // namespace
+
+const std::string StartupDir = CurrentDirectory();
+
+const std::string_view LCDScreen2Form = R"(object LCDScreen2: TLCDScreen
+  Left = 6
+  Top = 8
+  Width = 292
+  Height = 28
+  AnimationDelay = 250
+  AnimationEnabled = False
+  AnimationRepeating = False
+  BorderColor = clBlack
+  BorderSpace = 3
+  BorderStyle = bsLowered
+  CharSpacing = 1
+  Color = clBlack
+  DotMatrix = mat5x7
+  DotMatrixBorders = []
+  HorzScrollMode = smIndependant
+  Intensity = 127
+  LineSpacing = 1
+  NoOfLines = 1
+  NoOfChars = 19
+  PixelHeight = 2
+  PixelOff = clGreen
+  PixelOn = clLime
+  PixelShape = psSquare
+  PixelSize = pixCustom
+  PixelSpacing = 1
+  PixelWidth = 2
+  SpecialEffects = []
+end
+)";
 
 std::string FormatBinaryDigits(std::int32_t Value, std::int32_t Digits) {
     if (Digits <= 0)
@@ -65,6 +112,20 @@ std::string ComposeNumericTime(const std::tm& time, bool military) {
     if (format == nullptr || *format == '\0')
         format = "%H:%M:%S";
     return FormatTime(format, time);
+}
+
+std::string ClockName(bool binary) {
+    return binary ? "Binary clock" : "Hexadecimal clock";
+}
+
+std::string ComposeSpokenTime(const std::tm& time, bool military, bool binary) {
+    // The panel's groups with blanks for its colons, which a reader would speak as words.
+    std::string groups = ComposeClockLine(time, military, binary);
+    groups.erase(0, groups.find_first_not_of(' '));
+    for (char& c : groups)
+        if (c == ':')
+            c = ' ';
+    return ComposeNumericTime(time, false) + (binary ? ", binary " : ", hexadecimal ") + groups;
 }
 
 std::tm LocalTimeNow() {

@@ -1,10 +1,11 @@
-// Writes the clock's icon as PNG files for installation: OUTDIR/16x16.png, 32x32.png and 64x64.png (the large
-// picture with every pixel doubled).
+// Writes the clock's icon for installation: OUTDIR/SIZExSIZE.png for every size the desktop gets, and
+// OUTDIR/scalable.svg.
 
 #include "Icon.h"
 
 #include <QString>
 #include <cstdio>
+#include <fstream>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -12,19 +13,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    const QImage small = kelvor::DrawIconImage(16);
-    const QImage large = kelvor::DrawIconImage(32);
-    const QImage doubled = large.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const struct {
-        const QImage& Image;
-        const char* Name;
-    } files[] = {{small, "16x16.png"}, {large, "32x32.png"}, {doubled, "64x64.png"}};
-    for (const auto& file : files) {
-        const QString path = dir + QLatin1Char('/') + QLatin1String(file.Name);
-        if (!file.Image.save(path, "PNG")) {
+    for (const int size : kelvor::IconSizes()) {
+        const QString path = dir + QStringLiteral("/%1x%1.png").arg(size);
+        if (!kelvor::DrawIconImage(size).save(path, "PNG")) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(path));
             return 1;
         }
+    }
+    const QString svgPath = dir + QStringLiteral("/scalable.svg");
+    std::ofstream svg(svgPath.toStdString(), std::ios::binary);
+    svg << kelvor::IconSvg();
+    if (!svg.flush()) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(svgPath));
+        return 1;
     }
     return 0;
 }

@@ -2,60 +2,15 @@
 
 #include "Unit2.h"
 #include "tk/FormDescription.h"
-
-#include <filesystem>
-#include <system_error>
+#include "tkqt/GraphicControlHost.h"
 
 namespace kelvor {
 
-namespace {
-
-std::string CurrentDirectory() {
-    std::error_code error;
-    const std::filesystem::path dir = std::filesystem::current_path(error);
-    // A directory that cannot be named (removed under us) still refuses every write made relative to it.
-    return error ? std::string(".") : dir.string();
-}
-
-} // namespace
-
 bool MilitaryFormat = true;
 bool BinaryFormat = true;
-const std::string StartupDir = CurrentDirectory();
 
 Tfrm_main* frm_main = nullptr;
 TForm2* Form2 = nullptr;
-
-const std::string_view LCDScreen2Form = R"(object LCDScreen2: TLCDScreen
-  Left = 6
-  Top = 8
-  Width = 292
-  Height = 28
-  AnimationDelay = 250
-  AnimationEnabled = False
-  AnimationRepeating = False
-  BorderColor = clBlack
-  BorderSpace = 3
-  BorderStyle = bsLowered
-  CharSpacing = 1
-  Color = clBlack
-  DotMatrix = mat5x7
-  DotMatrixBorders = []
-  HorzScrollMode = smIndependant
-  Intensity = 127
-  LineSpacing = 1
-  NoOfLines = 1
-  NoOfChars = 19
-  PixelHeight = 2
-  PixelOff = clGreen
-  PixelOn = clLime
-  PixelShape = psSquare
-  PixelSize = pixCustom
-  PixelSpacing = 1
-  PixelWidth = 2
-  SpecialEffects = []
-end
-)";
 
 Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     : tkqt::TForm(owner), time_tick(Make<tk::TTimer>()), LCDScreen2(Make<lcd::TLCDScreen>()),
@@ -91,8 +46,10 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     tk::ReadFormDescription(LCDScreen2Form, "LCDScreen2", lcd::TLCDScreen::PropertyTable(), LCDScreen2);
 
     Label1.SetName("Label1");
-    Label1.SetParent(this);
+    // Placed before it joins the window: a control shown without a size of its own is sized to its text,
+    // which loads the fonts long before the first face needs them.
     Label1.SetBounds(0, 40, 303, 13);
+    Label1.SetParent(this);
     Label1.SetAlign(tkqt::TAlign::alBottom);
     Label1.SetAlignment(tkqt::TAlignment::taCenter);
     Label1.SetLayout(tkqt::TTextLayout::tlCenter);
@@ -152,6 +109,10 @@ void Tfrm_main::ComposeClockFace() {
     const std::tm now = options_.Now();
     Label1.SetCaption(ComposeNumericTime(now, MilitaryFormat));
     LCDScreen2.Lines().Add(ComposeClockLine(now, MilitaryFormat, BinaryFormat));
+    // Once a tick at most, and announced only when the text changes.
+    if (tkqt::GraphicControlHost* host = GraphicControlWidget(LCDScreen2))
+        host->SetAccessibleText(QString::fromStdString(ClockName(BinaryFormat)),
+                                QString::fromStdString(ComposeSpokenTime(now, MilitaryFormat, BinaryFormat)));
 }
 
 // --- Menu commands

@@ -2,6 +2,7 @@
 
 // The Main unit: the clock's main window, its clock face, its settings file and its menu commands.
 
+#include "ClockFace.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Timer.h"
 #include "tkqt/Controls.h"
@@ -23,35 +24,10 @@ class TForm2;
 extern bool MilitaryFormat;
 // The clock line in binary digit groups (true) or hexadecimal pairs (false).
 extern bool BinaryFormat;
-// The current directory when the program started, before any window existed: it holds the settings file.
-extern const std::string StartupDir;
 
 // The one main window and the one about box, while the program runs.
 extern Tfrm_main* frm_main;
 extern TForm2* Form2;
-
-// The Digits lowest bits of Value's two's-complement pattern, most significant first; empty for Digits of 0
-// or less. Positions from 32 up repeat the sign bit.
-std::string FormatBinaryDigits(std::int32_t Value, std::int32_t Digits);
-
-// 0 becomes 12, 13 to 23 become 1 to 11.
-int TwelveHourHour(int hour);
-
-// The display's line: "HHHHH:MMMMMM:SSSSSS" in binary, or five blanks and "HH:MM:SS" in hexadecimal.
-std::string ComposeClockLine(const std::tm& time, bool military, bool binary);
-// The label's text: "HH:MM:SS" in 24-hour form, else the user's long time format (LC_TIME).
-std::string ComposeNumericTime(const std::tm& time, bool military);
-
-// Where the clock reads the time of day from.
-using TimeSource = std::function<std::tm()>;
-// One reading of the local clock.
-std::tm LocalTimeNow();
-
-// The settings file in a directory, joined as plain text.
-std::string SettingsPath(std::string_view directory);
-
-// The display control's stored settings, as a form description.
-extern const std::string_view LCDScreen2Form;
 
 struct TMainOptions {
     std::string SettingsDir = StartupDir;

@@ -3,6 +3,8 @@
 #include "AboutInfo.h"
 #include "Icon.h"
 
+#include <QGuiApplication>
+
 namespace kelvor {
 
 std::string HomePageUrl() {
@@ -41,9 +43,10 @@ TForm2::TForm2(tk::TComponent* owner, tkqt::LinkOpener opener)
     SetVisible(false);
 
     About_Panel.SetName("About_Panel");
-    About_Panel.SetParent(this);
-    // Larger than the client area: cut off at the right and bottom edges.
+    // Larger than the client area: cut off at the right and bottom edges. Placed before it joins the box
+    // (as every control here): a control shown without a size is sized to its text, which loads the fonts.
     About_Panel.SetBounds(0, 0, 297, 161);
+    About_Panel.SetParent(this);
     About_Panel.SetColor(tk::clBlack);
     About_Panel.SetCaption("");
     About_Panel.SetBevelOuter(tkqt::TPanelBevel::bvRaised);
@@ -71,8 +74,8 @@ TForm2::TForm2(tk::TComponent* owner, tkqt::LinkOpener opener)
     };
     for (const Text& text : texts) {
         text.Control.SetName(text.Name);
-        text.Control.SetParent(&About_Panel);
         text.Control.SetBounds(text.Left, text.Top, text.Width, text.Height);
+        text.Control.SetParent(&About_Panel);
         text.Control.SetCaption(text.Caption);
         text.Control.SetAlignment(text.Alignment);
         text.Control.SetColor(tk::clBlack);
@@ -87,8 +90,8 @@ TForm2::TForm2(tk::TComponent* owner, tkqt::LinkOpener opener)
     };
 
     Button1.SetName("Button1");
-    Button1.SetParent(&About_Panel);
     Button1.SetBounds(232, 104, 49, 25);
+    Button1.SetParent(&About_Panel);
     Button1.SetCaption("Ok !");
     Button1.SetDefault(false);
     Button1.SetCancel(false);
@@ -97,13 +100,15 @@ TForm2::TForm2(tk::TComponent* owner, tkqt::LinkOpener opener)
     };
 
     Image1.SetName("Image1");
-    Image1.SetParent(&About_Panel);
     Image1.SetBounds(240, 8, 41, 41);
-    Image1.SetPicture(ApplicationIcon());
+    Image1.SetParent(&About_Panel);
+    // The application's own icon, drawn once at start; drawn here only when the program set none.
+    const QIcon appIcon = QGuiApplication::windowIcon();
+    Image1.SetPicture(appIcon.isNull() ? ApplicationIcon() : appIcon);
 
     Bevel1.SetName("Bevel1");
-    Bevel1.SetParent(&About_Panel);
     Bevel1.SetBounds(16, 48, 249, 1);
+    Bevel1.SetParent(&About_Panel);
     Bevel1.SetStyle(tkqt::TBevelStyle::bsRaised);
 
     FinishCreate();

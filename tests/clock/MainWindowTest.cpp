@@ -2,9 +2,12 @@
 #include "tk/FormDescription.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace kelvor::test {
@@ -32,9 +35,14 @@ TEST_F(MainWindowTest, WindowAsStored) {
     EXPECT_EQ(form.PopupMenu(), &form.PopupMenu1);
     EXPECT_TRUE(form.Showing());
 
+    // The offscreen platform frames its windows with a few pixels: the frame is centred, not the client's
+    // corner put where the frame's should be.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(window.pos(),
-              QPoint(screen.x() + (screen.width() - 303) / 2, screen.y() + (screen.height() - 53) / 2));
+    const QRect frame = window.frameGeometry();
+    ASSERT_GT(frame.height(), 53);
+    EXPECT_EQ(frame.topLeft(), QPoint(screen.x() + (screen.width() - frame.width()) / 2,
+                                      screen.y() + (screen.height() - frame.height()) / 2));
+    EXPECT_EQ(window.geometry().size(), QSize(303, 53));
 }
 
 TEST_F(MainWindowTest, ComponentsInDeclarationOrder) {
@@ -248,6 +256,49 @@ TEST_F(MainWindowTest, RightClickAnywhereOpensTheSameMenu) {
     }
 }
 
+// Keyboard users open the menu at the window, wherever the pointer is, and close it with Escape.
+TEST_F(MainWindowTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheWindow) {
+    Tfrm_main& form = CreateMain();
+    QMenu& menu = form.PopupMenu1.Menu();
+    const QRect client(form.ClientWidget()->mapToGlobal(QPoint(0, 0)), form.ClientWidget()->size());
+    const struct {
+        const char* Keys;
+        std::function<void()> Press;
+    } ways[] = {
+        {"Shift+F10",
+         [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+             QApplication::sendEvent(&form.Window(), &press);
+         }},
+        {"Menu key",
+         [&] {
+             // What Qt makes of the menu key: a context-menu event from the keyboard, at the pointer.
+             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(900, 700), QPoint(900, 700));
+             QApplication::sendEvent(&form.Window(), &event);
+         }},
+    };
+    for (const auto& way : ways) {
+        ASSERT_FALSE(menu.isVisible());
+        way.Press();
+        ASSERT_TRUE(menu.isVisible()) << way.Keys;
+        EXPECT_TRUE(client.contains(menu.pos())) << way.Keys;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&menu, &escape);
+        EXPECT_FALSE(menu.isVisible()) << way.Keys;
+    }
+    // F10 alone and other shifted keys are not the menu's.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> others[] = {
+        {Qt::Key_F10, Qt::NoModifier},
+        {Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_F9, Qt::ShiftModifier},
+    };
+    for (const auto& [key, modifiers] : others) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&form.Window(), &press);
+        EXPECT_FALSE(menu.isVisible()) << key;
+    }
+}
+
 // Puts the default locale to one for a test, and back.
 class DefaultLocale {
 public:
@@ -286,6 +337,34 @@ TEST(LabelReadingTest, RightToLeftOnlyUnderARightToLeftLocale) {
             << name.toStdString();
         EXPECT_EQ(label.Caption(), "01:05:09 PM");
     }
+}
+
+} // namespace
+} // namespace kelvor::test
+
+namespace kelvor::test {
+namespace {
+
+// A window manager's frame, of whatever margins, is centred together with the client area: the client then
+// sits off the middle by half the difference of opposite margins only.
+TEST(WindowCentringTest, TheFrameIsCentredWithTheClientArea) {
+    const QRect screen(0, 0, 1024, 768);
+    const QSize client(303, 53);
+    const QMargins frames[] = {{0, 0, 0, 0}, {1, 20, 1, 1}, {4, 24, 4, 4}, {0, 10, 0, 0}};
+    for (const QMargins& frame : frames) {
+        const QSize outer = client.grownBy(frame);
+        const QPoint at = tkqt::CentredPosition(screen, outer);
+        const QRect placed(at, outer);
+        EXPECT_LE(std::abs(placed.center().x() - screen.center().x()), 1);
+        EXPECT_LE(std::abs(placed.center().y() - screen.center().y()), 1);
+        const QRect clientArea = placed.marginsRemoved(frame);
+        EXPECT_EQ(clientArea.size(), client);
+        EXPECT_LE(
+            std::abs(2 * (clientArea.center().y() - screen.center().y()) - (frame.top() - frame.bottom())), 2)
+            << frame.top();
+    }
+    // Off the screen's origin, in its available area.
+    EXPECT_EQ(tkqt::CentredPosition(QRect(100, 30, 800, 600), QSize(305, 74)), QPoint(100 + 247, 30 + 263));
 }
 
 } // namespace

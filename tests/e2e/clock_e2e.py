@@ -113,23 +113,39 @@ def kind(rgb):
     return "other"
 
 
-def decode(image):
-    """The 19 cells' characters, or None while the panel shows no clock line."""
-    if (image.width, image.height) != CLIENT_SIZE:
+def first_dot(image):
+    """The top-left pixel of the panel's first dot: the first lit or unlit pixel, row by row."""
+    for y in range(image.height):
+        for x in range(image.width):
+            if kind(image.rgb(x, y)) in ("lit", "unlit"):
+                return (x, y)
+    return None
+
+
+def decode(image, scale=1, size=CLIENT_SIZE):
+    """The 19 cells' characters, or None while the panel shows no clock line. At a scale, every dot must be a
+    whole square of scale * 2 pixels, the dots scale * 3 pixels apart."""
+    if (image.width, image.height) != size:
         return None
+    origin = FIRST_DOT if scale == 1 and size == CLIENT_SIZE else first_dot(image)
+    if origin is None:
+        return None
+    dot_size = 2 * scale
     line = ""
     for cell in range(CELLS):
         rows = []
         for row in range(7):
             bits = 0
             for column in range(5):
-                x = FIRST_DOT[0] + cell * CELL_PITCH + column * DOT_PITCH
-                y = FIRST_DOT[1] + row * DOT_PITCH
-                dot = {kind(image.rgb(x + dx, y + dy)) for dx in (0, 1) for dy in (0, 1)}
+                x = origin[0] + (cell * CELL_PITCH + column * DOT_PITCH) * scale
+                y = origin[1] + row * DOT_PITCH * scale
+                if x + dot_size >= image.width or y + dot_size >= image.height:
+                    return None
+                dot = {kind(image.rgb(x + dx, y + dy)) for dx in range(dot_size) for dy in range(dot_size)}
                 if len(dot) != 1 or not dot <= {"lit", "unlit"}:
                     return None
                 # Between two dots, the panel's black.
-                if column < 4 and kind(image.rgb(x + 2, y)) != "black":
+                if column < 4 and {kind(image.rgb(x + dot_size + dx, y)) for dx in range(scale)} != {"black"}:
                     return None
                 bits = bits * 2 + (1 if dot == {"lit"} else 0)
             rows.append(bits)
@@ -196,8 +212,9 @@ def faketime_lib():
 
 
 class Clock:
-    def __init__(self, binary, directory, display, home):
+    def __init__(self, binary, directory, display, home, extra_env=None):
         env = x_env(display, home)
+        env.update(extra_env or {})
         env["QT_QPA_PLATFORM"] = "xcb"
         # As `faketime --exclude-monotonic -f FROZEN`: the wall clock stands still, Qt's timers run on.
         env["LD_PRELOAD"] = faketime_lib()
@@ -272,12 +289,12 @@ class Clock:
             raise Failure("import failed: %s" % shot.stderr.decode(errors="replace"))
         return Image(shot.stdout)
 
-    def wait_for_line(self, expected, seconds):
+    def wait_for_line(self, expected, seconds, scale=1, size=CLIENT_SIZE):
         """Polls the panel until it shows the expected line; returns every distinct line seen."""
         seen = []
         deadline = time.monotonic() + seconds
         while True:
-            line = decode(self.screenshot())
+            line = decode(self.screenshot(), scale, size)
             if line is not None and (not seen or seen[-1] != line):
                 seen.append(line)
             if line is not None and line.rstrip() == expected:

@@ -4,13 +4,68 @@
 #include "tkqt/Menus.h"
 #include "tkqt/Text.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace tkqt {
+
+namespace {
+
+constexpr const char kClientName[] = "tkqt_client";
+
+// A form's client area as assistive technology sees it: its controls, less the hidden ones, so that a hidden
+// control is not read out.
+class ClientAccessible final : public QAccessibleWidget {
+public:
+    explicit ClientAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+    int childCount() const override { return static_cast<int>(Shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> shown = Shown();
+        if (index < 0 || index >= shown.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(shown[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr || !child->object()->isWidgetType())
+            return -1;
+        return static_cast<int>(Shown().indexOf(static_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> Shown() const {
+        QList<QWidget*> shown;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child != nullptr && !child->isWindow() && !child->isHidden())
+                shown.append(child);
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface* ClientAccessibleFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("QWidget") && object != nullptr && object->isWidgetType() &&
+        object->objectName() == QLatin1String(kClientName))
+        return new ClientAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+void InstallClientAccessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(ClientAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
 
 // The window: an optional menu bar above the client widget, which holds the form's controls and has the fixed
 // client size.
@@ -21,6 +76,7 @@ public:
         layout_.setSpacing(0);
         layout_.setSizeConstraint(QLayout::SetFixedSize);
         layout_.addWidget(&client_);
+        client_.setObjectName(QLatin1String(kClientName));
         // The application decides when it ends, not Qt's last-window rule.
         setAttribute(Qt::WA_QuitOnClose, false);
     }
@@ -34,19 +90,45 @@ protected:
         Guard([this] { form_.Closed(); });
     }
 
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        // The window manager's frame shows only after the window is mapped: centre again, frame included,
+        // as soon as its size is known.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            form_.FrameKnown();
+        return handled;
+    }
+
     void contextMenuEvent(QContextMenuEvent* event) override {
         event->accept();
-        const QPoint at = event->globalPos();
+        // From the keyboard the pointer may be anywhere: the menu opens at the window.
+        const QPoint at =
+            event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : KeyboardMenuPoint();
         Dispatch([&] { form_.ContextPopup(at.x(), at.y()); });
     }
 
+    void keyPressEvent(QKeyEvent* event) override {
+        // Shift+F10 is the menu key's other half on most desktops; Qt only maps the menu key itself.
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+            event->accept();
+            const QPoint at = KeyboardMenuPoint();
+            Dispatch([&] { form_.ContextPopup(at.x(), at.y()); });
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
 private:
+    // A little inside the client area's top-left corner, as menus opened from the keyboard go.
+    QPoint KeyboardMenuPoint() const { return client_.mapToGlobal(QPoint(4, 4)); }
+
     TForm& form_;
     QWidget client_;
     QVBoxLayout layout_;
 };
 
 TForm::TForm(tk::TComponent* owner) : TWinControl(owner, std::make_unique<FormWidget>(*this)) {
+    InstallClientAccessible();
     window_ = static_cast<FormWidget*>(Widget());
     StoreVisible(false);
     UpdateWindowFlags();
@@ -123,10 +205,12 @@ void TForm::UpdateWindowFlags() {
 }
 
 void TForm::SetLeft(int value) {
+    centrePending_ = false;
     window_->move(value, window_->y());
 }
 
 void TForm::SetTop(int value) {
+    centrePending_ = false;
     window_->move(window_->x(), value);
 }
 
@@ -195,13 +279,31 @@ void TForm::PlaceFirstTime() {
     if (position_ != TPosition::poScreenCenter)
         return;
     window_->Layout().activate();
+    Centre();
+    // Until the window manager has put its frame around the window, only the client area can be centred.
+    centrePending_ = true;
+}
+
+QPoint CentredPosition(const QRect& area, const QSize& frameSize) {
+    return {area.x() + (area.width() - frameSize.width()) / 2,
+            area.y() + (area.height() - frameSize.height()) / 2};
+}
+
+void TForm::Centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = window_->size();
-    window_->move(area.x() + (area.width() - size.width()) / 2,
-                  area.y() + (area.height() - size.height()) / 2);
+    // A top-level widget's position is that of its frame.
+    window_->move(CentredPosition(screen->availableGeometry(), window_->frameGeometry().size()));
+}
+
+void TForm::FrameKnown() {
+    if (!centrePending_ || !window_->isVisible())
+        return;
+    if (window_->frameGeometry().size() == window_->size())
+        return;
+    centrePending_ = false;
+    Centre();
 }
 
 void TForm::ContextPopup(int screenX, int screenY) {

@@ -69,9 +69,15 @@ void TMenu::Notification(tk::TComponent& component, tk::TOperation operation) {
         items_.erase(std::remove(items_.begin(), items_.end(), &component), items_.end());
 }
 
-TMainMenu::TMainMenu(tk::TComponent* owner) : TMenu(owner), bar_(std::make_unique<QMenuBar>()) {}
+TMainMenu::TMainMenu(tk::TComponent* owner) : TMenu(owner) {}
 
 TMainMenu::~TMainMenu() = default;
+
+QMenuBar& TMainMenu::Bar() const {
+    if (!bar_)
+        bar_ = std::make_unique<OwnedWidget<QMenuBar>>(std::make_unique<QMenuBar>());
+    return *bar_->get();
+}
 
 TPopupMenu::TPopupMenu(tk::TComponent* owner) : TMenu(owner), menu_(std::make_unique<QMenu>()) {}
 

@@ -97,6 +97,10 @@ bool TLabel::RightToLeftReading() const {
 }
 
 QString TLabel::DisplayText() const {
+    // A plain-text label lays its text out by the text's own first strong character, whatever the widget's
+    // direction: a right-to-left mark makes the paragraph read right to left.
+    if (RightToLeftReading())
+        return QChar(0x200F) + ToQString(caption_);
     return ToQString(caption_);
 }
 

@@ -91,8 +91,8 @@ public:
     /// Sets the tool tip text; no repaint.
     void SetHint(std::string value) { hint_ = std::move(value); }
 
-    /// The canvas that draws on the surface, brought to Width by Height pixels first. A size no bitmap can
-    /// hold throws EOutOfResources and leaves the surface as it was.
+    /// The canvas that draws on the surface, with the surface brought to Width by Height pixels first. A size
+    /// no bitmap can hold throws EOutOfResources and leaves the surface as it was.
     TCanvas& Canvas();
     /// The surface as it was last drawn on, shown by the host as it stands.
     const TBitmap& Surface() const { return surface_; }

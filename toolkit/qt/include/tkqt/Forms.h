@@ -2,6 +2,9 @@
 
 #include "tkqt/Controls.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <string>
 
 namespace tkqt {
@@ -13,6 +16,9 @@ class FormWidget;
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TPosition { poDesigned, poScreenCenter };
+
+// Where a window whose frame (decoration included) has this size stands centred in the area.
+QPoint CentredPosition(const QRect& area, const QSize& frameSize);
 
 struct TBorderIcons {
     bool biSystemMenu = true;
@@ -82,6 +88,9 @@ private:
     void Closed();
     void UpdateWindowFlags();
     void PlaceFirstTime();
+    void Centre();
+    // The window manager may have framed the window: centre it again, frame included, once.
+    void FrameKnown();
 
     FormWidget* window_ = nullptr; // the control's widget, owned through it
     std::string caption_;
@@ -93,6 +102,7 @@ private:
     TPopupMenu* popupMenu_ = nullptr;
     bool created_ = false;
     bool placed_ = false;
+    bool centrePending_ = false;
 };
 
 } // namespace tkqt

@@ -69,13 +69,14 @@ class TMainMenu : public TMenu {
 public:
     explicit TMainMenu(tk::TComponent* owner);
     ~TMainMenu() override;
-    QMenuBar& Bar() const { return *bar_.get(); }
+    // Made when first asked for: a bar loads the style's icons, and a menu without items never shows one.
+    QMenuBar& Bar() const;
 
 protected:
-    QWidget& MenuWidget() override { return *bar_.get(); }
+    QWidget& MenuWidget() override { return Bar(); }
 
 private:
-    OwnedWidget<QMenuBar> bar_; // the form's window holds it once it shows the bar
+    mutable std::unique_ptr<OwnedWidget<QMenuBar>> bar_; // the form's window holds it once it shows the bar
 };
 
 // A context menu: opened by a right-click in its form while AutoPopup is on.

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// What assistive technology reads of the clock: the panel by name with the time as read, and the numeric
+// time only while it shows. (The offscreen platform delivers no accessibility events; the end-to-end test
+// hears them through the accessibility bus.)
+
+#include "ClockFixture.h"
+#include "tkqt/GraphicControlHost.h"
+
+#include <QAccessible>
+#include <vector>
+
+namespace kelvor::test {
+namespace {
+
+using AccessibilityTest = ClockTest;
+
+QAccessibleInterface* Panel(Tfrm_main& form) {
+    return QAccessible::queryAccessibleInterface(form.GraphicControlWidget(form.LCDScreen2));
+}
+
+TEST_F(AccessibilityTest, ThePanelIsNamedAndReadsTheTimeInEveryForm) {
+    Tfrm_main& form = CreateMain();
+    QAccessibleInterface* panel = Panel(form);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(QAccessible::Name), "Binary clock");
+    EXPECT_EQ(panel->text(QAccessible::Description), "13:05:09, binary 01101 000101 001001");
+
+    const struct {
+        void (Tfrm_main::*Command)(tk::TComponent&);
+        const char* Name;
+        const char* Description;
+    } steps[] = {
+        {&Tfrm_main::HexadecimalForm1Click, "Hexadecimal clock", "13:05:09, hexadecimal 0D 05 09"},
+        {&Tfrm_main::N24HourFormat1Click, "Hexadecimal clock", "13:05:09, hexadecimal 01 05 09"},
+        {&Tfrm_main::BinaryForm1Click, "Binary clock", "13:05:09, binary 00001 000101 001001"},
+    };
+    for (const auto& step : steps) {
+        (form.*step.Command)(form);
+        // As on the panel: from the next tick on.
+        timers.Advance(1000);
+        EXPECT_EQ(panel->text(QAccessible::Name), step.Name);
+        EXPECT_EQ(panel->text(QAccessible::Description), step.Description);
+    }
+}
+
+TEST_F(AccessibilityTest, TheNumericTimeIsInTheTreeOnlyWhileItShows) {
+    Tfrm_main& form = CreateMain();
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form.ClientWidget());
+    ASSERT_NE(client, nullptr);
+    const auto texts = [client] {
+        std::vector<QString> names;
+        for (int i = 0; i < client->childCount(); ++i) {
+            QAccessibleInterface* child = client->child(i);
+            EXPECT_EQ(client->indexOfChild(child), i);
+            names.push_back(child->text(QAccessible::Name));
+        }
+        return names;
+    };
+    EXPECT_EQ(texts(), (std::vector<QString>{"Binary clock", "13:05:09"}));
+    form.ShowNumericTime1Click(form);
+    EXPECT_EQ(texts(), (std::vector<QString>{"Binary clock"}));
+    EXPECT_EQ(client->indexOfChild(QAccessible::queryAccessibleInterface(&form.Label1.Label())), -1);
+    form.ShowNumericTime1Click(form);
+    EXPECT_EQ(texts(), (std::vector<QString>{"Binary clock", "13:05:09"}));
+}
+
+} // namespace
+} // namespace kelvor::test

@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The clock on a desktop: at scale factors 1.5 and 2 its panel's dots stay whole, square and evenly spaced;
+under a window manager that frames it the window is centred frame and all; Shift+F10 opens its menu; and a
+screen reader on the accessibility bus finds the panel by name, reads the time and hears it change.
+
+Usage: clock_desktop_e2e.py PATH-TO-kelvor-binary-clock
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clock_e2e as e2e  # noqa: E402
+from clock_e2e import Failure, check  # noqa: E402
+
+TOOLS = e2e.TOOLS + ("openbox", "xwininfo", "dbus-daemon")
+SCREEN = (1024, 768)
+SPOKEN = "13:05:09, binary 01101 000101 001001"
+SPOKEN_HEX = "13:05:09, hexadecimal 0D 05 09"
+
+
+def scale_factors(binary, work, display):
+    for factor, scale in ((1.5, 1), (2, 2)):
+        directory = os.path.join(work, "scale-%s" % factor)
+        os.makedirs(directory)
+        clock = e2e.Clock(binary, directory, display, os.path.join(work, "home"), {"QT_SCALE_FACTOR": str(factor)})
+        try:
+            shot = clock.screenshot()
+            want = (e2e.CLIENT_SIZE[0] * factor, e2e.CLIENT_SIZE[1] * factor)
+            check(abs(shot.width - want[0]) <= 1 and abs(shot.height - want[1]) <= 1,
+                  "at %s the window is %dx%d" % (factor, shot.width, shot.height))
+            clock.wait_for_line(e2e.BINARY_LINE, 10, scale, (shot.width, shot.height))
+            print("scale factor %s: window %dx%d, dots %d px square, panel %r" %
+                  (factor, shot.width, shot.height, 2 * scale, e2e.BINARY_LINE))
+        finally:
+            clock.stop()
+
+
+def framed_and_centred(binary, work, display):
+    """Under openbox: the frame's middle is the screen's middle."""
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=e2e.x_env(display, os.path.join(work, "home")),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    directory = os.path.join(work, "framed")
+    os.makedirs(directory)
+    clock = None
+    try:
+        time.sleep(1.0)
+        clock = e2e.Clock(binary, directory, display, os.path.join(work, "home"))
+        deadline = time.monotonic() + 10
+        while True:
+            extents = subprocess.run(["xprop", "-id", clock.window, "_NET_FRAME_EXTENTS"], env=clock.env,
+                                     capture_output=True, text=True).stdout
+            if "=" in extents or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        check("=" in extents, "openbox put no frame around the window: %r" % extents)
+        left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+        check(top > 0, "the frame has no title bar: %r" % extents)
+        # The frame may settle a moment after it is drawn.
+        deadline = time.monotonic() + 5
+        while True:
+            info = subprocess.run(["xwininfo", "-id", clock.window], env=clock.env, capture_output=True,
+                                  text=True).stdout
+            values = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
+            x = int(values["Absolute upper-left X"]) - left
+            y = int(values["Absolute upper-left Y"]) - top
+            width = int(values["Width"]) + left + right
+            height = int(values["Height"]) + top + bottom
+            off = (2 * x + width - SCREEN[0], 2 * y + height - SCREEN[1])
+            if max(abs(v) for v in off) <= 1 or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        check(max(abs(v) for v in off) <= 1,
+              "the frame %dx%d at %d,%d is not centred on the %dx%d screen" % (width, height, x, y, *SCREEN))
+        print("framed by openbox (%d,%d,%d,%d): frame %dx%d at %d,%d, centred" %
+              (left, right, top, bottom, width, height, x, y))
+
+        # Shift+F10 from the keyboard: the menu opens; its access key works; Escape would close it.
+        clock.xdotool("windowactivate", "--sync", clock.window)
+        clock.xdotool("key", "--window", clock.window, "shift+F10")
+        time.sleep(0.5)
+        clock.xdotool("key", "h")
+        clock.wait_for_line(e2e.HEX_LINE, 3)
+        print("Shift+F10 opened the menu; h chose the hexadecimal form")
+    finally:
+        if clock is not None:
+            clock.stop()
+        e2e.stop_process(manager)
+
+
+class SessionBus:
+    """A D-Bus session bus of our own; the accessibility bus is started on it when first asked for."""
+
+    def __init__(self, home):
+        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                        env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home})
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            e2e.stop_process(self.process)
+            raise Failure("dbus-daemon gave no address")
+
+    def stop(self):
+        e2e.stop_process(self.process)
+
+
+PROBE = r'''
+import json, sys, time
+import pyatspi
+from gi.repository import GLib
+
+def find_app():
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == "Kelvor Binary Clock":
+                return app
+        time.sleep(0.2)
+    return None
+
+def walk(node, found):
+    for child in node:
+        if child is None:
+            continue
+        found.append({"name": child.name, "description": child.description,
+                      "showing": child.getState().contains(pyatspi.STATE_SHOWING)})
+        walk(child, found)
+
+app = find_app()
+if app is None:
+    print(json.dumps({"app": None})); sys.exit(0)
+found = []
+walk(app, found)
+events = []
+def heard(event):
+    events.append({"type": str(event.type), "name": event.source.name, "description": event.source.description})
+pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-description",
+                                       "object:property-change:accessible-name")
+print(json.dumps({"ready": True}), flush=True)
+GLib.timeout_add(float(sys.argv[1]) * 1000, pyatspi.Registry.stop)
+pyatspi.Registry.start()
+print(json.dumps({"app": app.name, "objects": found, "events": events}), flush=True)
+'''
+
+
+def screen_reader(binary, work, display):
+    home = os.path.join(work, "home")
+    bus = SessionBus(home)
+    directory = os.path.join(work, "a11y")
+    os.makedirs(directory)
+    clock = None
+    probe = None
+    try:
+        accessible = {"DBUS_SESSION_BUS_ADDRESS": bus.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                      "QT_ACCESSIBILITY": "1"}
+        clock = e2e.Clock(binary, directory, display, home, accessible)
+        clock.wait_for_line(e2e.BINARY_LINE, 10)
+        env = dict(e2e.x_env(display, home), **accessible)
+        probe = subprocess.Popen([pyatspi_python(), "-c", PROBE, "4"], env=env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True)
+        ready = probe.stdout.readline()
+        check(ready.strip(), "the probe found nothing: %s" % probe.stderr.read() if not ready.strip() else "")
+        first = json.loads(ready)
+        check(first.get("app", True) is not None, "no application named 'Kelvor Binary Clock' on the bus")
+        # The time stands still: only a change of form changes what is read.
+        clock.choose("h")
+        out, err = probe.communicate(timeout=30)
+        result = json.loads(out.strip().splitlines()[-1])
+        objects = result["objects"]
+        panels = [o for o in objects if o["name"] == "Binary clock"]
+        check(len(panels) == 1, "no one panel named 'Binary clock' in %r" % objects)
+        check(panels[0]["description"] == SPOKEN, "the panel reads %r" % panels[0]["description"])
+        check(any(o["name"] == "13:05:09" for o in objects), "the numeric time is not in the tree: %r" % objects)
+        events = result["events"]
+        check(any(e["description"] == SPOKEN_HEX for e in events), "no description change heard: %r" % events)
+        check(any(e["name"] == "Hexadecimal clock" for e in events), "no name change heard: %r" % events)
+        print("screen reader: app %r, panel 'Binary clock' reads %r, then heard %r" %
+              (result["app"], SPOKEN, SPOKEN_HEX))
+    finally:
+        if probe is not None and probe.poll() is None:
+            e2e.stop_process(probe)
+        if clock is not None:
+            clock.stop()
+        bus.stop()
+
+
+def pyatspi_python():
+    """An interpreter that has the accessibility bindings: this one, or the system's."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if os.path.exists(python) and subprocess.run([python, "-c", "import pyatspi"],
+                                                     capture_output=True).returncode == 0:
+            return python
+    return None
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        return 2
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if e2e.faketime_lib() is None:
+        missing.append("libfaketime")
+    if pyatspi_python() is None:
+        missing.append("python3-pyatspi")
+    if missing:
+        print("skipped: missing %s (scripts/install-deps installs them)" % ", ".join(missing))
+        return 77
+    binary = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="clock-desktop-e2e-")
+    os.makedirs(os.path.join(work, "home"))
+    try:
+        for phase in (scale_factors, screen_reader, framed_and_centred):
+            server = e2e.XServer()
+            try:
+                phase(binary, work, server.display)
+            finally:
+                server.stop()
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
