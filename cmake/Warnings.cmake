@@ -15,3 +15,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(kelvor_flags INTERFACE -Wno-restrict)
 endif()
+
+# Objects of a library that the tree links statically and that also go into an installed, possibly shared,
+# library: position-independent, and exporting only what carries the library's export macro.
+function(kelvor_library_objects target)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden
+                                               VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

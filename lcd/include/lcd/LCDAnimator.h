@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tk/Component.h"
+#include "tk/Export.h"
 #include "tk/StringList.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ using TLineExecutedEvent = std::function<void(TLCDAnimator& Sender, std::uint16_
 
 /// Holds an animation script and the position in it. A linked display control runs the script, one line per
 /// timer event, moves CurrentLine on and raises the two events. Nothing here paints: the display does.
-class TLCDAnimator : public tk::TComponent {
+class KELVOR_LCD_EXPORT TLCDAnimator : public tk::TComponent {
 public:
     /// An empty script at line 0.
     explicit TLCDAnimator(tk::TComponent* owner = nullptr);

@@ -3,6 +3,7 @@
 #include "lcd/LCDTypes.h"
 #include "tk/Bitmap.h"
 #include "tk/Color.h"
+#include "tk/Export.h"
 #include "tk/GraphicControl.h"
 #include "tk/Properties.h"
 #include "tk/StringList.h"
@@ -20,9 +21,9 @@ class TLCDAnimator;
 class TCellPictureCache;
 
 /// Number of attribute control characters (codes 10 to 20) in a line, as an 8-bit count that wraps.
-std::uint8_t CountControlChars(std::string_view text);
+KELVOR_LCD_EXPORT std::uint8_t CountControlChars(std::string_view text);
 /// The largest CountControlChars over the lines of a list; 0 for an empty list.
-std::uint8_t MaxControlChars(const tk::TStringList& list);
+KELVOR_LCD_EXPORT std::uint8_t MaxControlChars(const tk::TStringList& list);
 
 /// Which routine the animation timer calls: the script step, or a step of an info-panel sweep.
 enum class TAnimationStep { AnimationTick, InfoPanelOnStep, InfoPanelOffStep };
@@ -34,7 +35,7 @@ enum class TAnimationStep { AnimationTick, InfoPanelOnStep, InfoPanelOffStep };
 /// Every setter does nothing for an unchanged value. "Rebuilds" below means the dot cells are made afresh and
 /// the geometry updated (the size may change; the new cells show at the next paint); "repaints" means Paint
 /// runs at once; "unless animating" means only while AnimationEnabled is false.
-class TLCDScreen : public tk::TGraphicControl {
+class KELVOR_LCD_EXPORT TLCDScreen : public tk::TGraphicControl {
 public:
     /// A panel of 10 by 1 cells, 157 by 28 pixels, its animation timer stopped.
     explicit TLCDScreen(tk::TComponent* owner = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tk/Export.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -8,7 +10,7 @@
 namespace lcd {
 
 /// One parsed statement of an animation script line.
-struct CommandRecord {
+struct KELVOR_LCD_EXPORT CommandRecord {
     /// The command word, lowered, at most 25 characters.
     std::string Command;
     std::int32_t Argument = 0; ///< The integer between the parentheses.
@@ -20,21 +22,22 @@ struct CommandRecord {
 inline constexpr std::size_t MaxCommandLength = 25;
 
 /// How many times `character` occurs in `text`.
-int CountOccurrences(std::string_view text, char character);
+KELVOR_LCD_EXPORT int CountOccurrences(std::string_view text, char character);
 
 /// The characters before the first "(" of the statement, trimmed of codes 0 to 32; empty without a "(".
-std::string CommandName(std::string_view statement);
+KELVOR_LCD_EXPORT std::string CommandName(std::string_view statement);
 
 /// The integer of a statement. The argument text is the window that starts one character after the length of
 /// the trimmed command word and ends before the first ")", so it lies between the parentheses only when "("
 /// follows the word directly. Throws tk::EConvertError when the text is no integer (an empty text included).
-std::int32_t CommandArgument(std::string_view statement);
+KELVOR_LCD_EXPORT std::int32_t CommandArgument(std::string_view statement);
 
 /// Fills the first `count` records from a script line: the first and last characters are delimiters and are
 /// dropped unread, letters A to Z are lowered, and each statement runs up to and including its ";". The
 /// caller passes CountOccurrences(line, ';') as an 8-bit count and room for that many records. Stops with
 /// the tk::EConvertError of the first statement whose argument is no integer; std::out_of_range when the
 /// records cannot hold `count`.
-void ParseCommandLine(std::string_view line, std::span<CommandRecord> records, std::uint8_t count);
+KELVOR_LCD_EXPORT void ParseCommandLine(std::string_view line, std::span<CommandRecord> records,
+                                        std::uint8_t count);
 
 } // namespace lcd

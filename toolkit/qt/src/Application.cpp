@@ -1,11 +1,9 @@
 #include "tkqt/Application.h"
 
-#include "tk/Exception.h"
 #include "tkqt/Forms.h"
 #include "tkqt/Text.h"
 
 #include <QApplication>
-#include <exception>
 
 namespace tkqt {
 
@@ -19,28 +17,9 @@ TApplication*& Current() {
 
 } // namespace
 
-void HandleCurrentException() noexcept {
-    try {
-        std::string message;
-        try {
-            throw;
-        } catch (const std::exception& e) {
-            message = tk::ExceptionMessage(e);
-        } catch (...) {
-            message = "Unknown error";
-        }
-        if (TApplication* app = TApplication::Instance())
-            app->ShowException(message);
-        else
-            tk::MessageService::Current().ShowError(FromQString(QCoreApplication::applicationName()),
-                                                    message);
-    } catch (...) {
-        // The error box itself failed; there is no other place left to report it.
-    }
-}
-
 TApplication::TApplication() : timerScope_(timers_), messageScope_(messages_) {
     Current() = this;
+    SetApplicationTitle(&title_);
 }
 
 TApplication::~TApplication() {
@@ -48,8 +27,10 @@ TApplication::~TApplication() {
     while (!forms_.empty())
         forms_.pop_back();
     mainForm_ = nullptr;
-    if (Current() == this)
+    if (Current() == this) {
         Current() = nullptr;
+        SetApplicationTitle(nullptr);
+    }
 }
 
 TApplication* TApplication::Instance() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tkqt/GraphicControlHost.h"
 
-#include "tkqt/Application.h"
+#include "tkqt/Guard.h"
 #include "tkqt/SurfaceView.h"
 
 #include <QMouseEvent>
@@ -79,6 +79,10 @@ void GraphicControlHost::ControlSurfaceChanged(tk::TGraphicControl&) {
 }
 
 void GraphicControlHost::ControlBoundsChanged(tk::TGraphicControl& control) {
+    if (OnBoundsChanged) {
+        OnBoundsChanged(control);
+        return;
+    }
     setGeometry(control.Left(), control.Top(), control.Width(), control.Height());
 }
 

@@ -1,7 +1,7 @@
 #include "tkqt/Services.h"
 
 #include "tk/Exception.h"
-#include "tkqt/Application.h"
+#include "tkqt/Guard.h"
 #include "tkqt/Text.h"
 
 #include <QApplication>
@@ -25,7 +25,8 @@ private:
     QtTimerService& service_;
 };
 
-QtTimerService::QtTimerService() : dispatcher_(std::make_unique<Dispatcher>(*this)) {}
+QtTimerService::QtTimerService(EventRunner runner)
+    : runner_(std::move(runner)), dispatcher_(std::make_unique<Dispatcher>(*this)) {}
 
 QtTimerService::~QtTimerService() {
     for (const auto& [id, timer] : timers_)
@@ -67,7 +68,14 @@ void QtTimerService::Fire(int id) {
         return;
     tk::TTimer& timer = *it->second;
     // The handler may restart, stop or destroy its own timer: nothing of it is touched afterwards.
-    Dispatch([&timer] { timer.Timer(); });
+    // An error of the handler is shown inside the runner, so that the runner's setting applies to its box.
+    const auto event = [&timer] {
+        Dispatch([&timer] { timer.Timer(); });
+    };
+    if (const EventRunner runner = runner_) // a copy: the event may end this service
+        Dispatch([&] { runner(event); });
+    else
+        event();
 }
 
 namespace {
@@ -89,8 +97,7 @@ QString DialogCaption(tk::TMsgDlgType type) {
     case tk::TMsgDlgType::mtCustom:
         break;
     }
-    const TApplication* app = TApplication::Instance();
-    return app != nullptr ? ToQString(app->Title()) : QCoreApplication::applicationName();
+    return ToQString(ApplicationTitle());
 }
 
 QMessageBox::Icon DialogIcon(tk::TMsgDlgType type) {

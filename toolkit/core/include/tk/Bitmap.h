@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tk/Color.h"
+#include "tk/Export.h"
 #include "tk/Geometry.h"
 
 #include <cstdint>
@@ -14,12 +15,12 @@ class TBitmap;
 /// Stops the program with a message when a pixel index lies outside its bitmap: a programming error, never
 /// odd geometry from callers (the canvas clips that). On in every build, NDEBUG or not: it costs one compare
 /// per row in the drawing loops.
-[[noreturn]] void BitmapIndexOutOfRange(int index, int size, const char* what);
+[[noreturn]] KELVOR_LCD_EXPORT void BitmapIndexOutOfRange(int index, int size, const char* what);
 
 /// Draws into the bitmap it belongs to. Every primitive normalises and clips its area once and then runs
 /// plain row loops. Right and bottom edges are exclusive; a polyline leaves out its very last point. Nothing
 /// is shown anywhere until the bitmap is copied to a surface.
-class TCanvas {
+class KELVOR_LCD_EXPORT TCanvas {
 public:
     /// A canvas on `bitmap`, with a black pen and a white brush.
     explicit TCanvas(TBitmap& bitmap) : bitmap_(&bitmap) {}
@@ -61,7 +62,7 @@ private:
 };
 
 /// A 32-bit pixel buffer that knows its size. Direct pixel access checks its bounds in every build.
-class TBitmap {
+class KELVOR_LCD_EXPORT TBitmap {
 public:
     /// An empty bitmap, 0 by 0.
     TBitmap() : canvas_(*this) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tk/Export.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,7 +69,7 @@ constexpr std::uint8_t GetBValue(TColor c) {
 
 /// The plain $00BBGGRR value of a colour: system colours through the system colour table (an unknown index
 /// gives black), any other value with its top byte dropped.
-TColor ColorToRGB(TColor c);
+KELVOR_LCD_EXPORT TColor ColorToRGB(TColor c);
 
 /// A pixel of a bitmap: a 0xFFRRGGBB word, the layout Qt's RGB32 images use, so a surface can be shown
 /// without conversion.
@@ -88,8 +90,8 @@ constexpr TColor PixelToRGB(Pixel p) {
 }
 
 /// The name a form description writes for `c` ("clLime", "clBtnFace"); nullopt for a colour without one.
-std::optional<std::string> ColorToIdent(TColor c);
+KELVOR_LCD_EXPORT std::optional<std::string> ColorToIdent(TColor c);
 /// The colour a name stands for, its letters in any case; nullopt for no known name.
-std::optional<TColor> IdentToColor(std::string_view name);
+KELVOR_LCD_EXPORT std::optional<TColor> IdentToColor(std::string_view name);
 
 } // namespace tk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tk/Export.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +16,7 @@ enum class TOperation { opInsert, opRemove };
 /// The component base: an owner that destroys what it owns, a name, a design-state flag, and the removal
 /// notification. When a component goes away, its owner and every component of that owner hear of it through
 /// Notification; links across owners register with FreeNotification to hear of it too.
-class TComponent {
+class KELVOR_LCD_EXPORT TComponent {
 public:
     /// A component owned by `owner` (which then destroys it), or by nobody. Make() is the usual way to
     /// create an owned one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tk/Export.h"
+
 #include <exception>
 #include <memory>
 #include <string>
@@ -13,7 +15,7 @@ namespace tk {
 /// The message is kept whole: it may hold any byte, NUL included (a script argument quoted in a conversion
 /// error can). `what()` gives it as a C string, which stops at the first NUL; read it with `Message()`, or
 /// with `ExceptionMessage()` where any exception may arrive.
-class Exception : public std::exception {
+class KELVOR_LCD_EXPORT Exception : public std::exception {
 public:
     /// An error whose message is `message`, byte for byte.
     explicit Exception(std::string message)
@@ -36,13 +38,13 @@ inline std::string ExceptionMessage(const std::exception& e) {
 }
 
 /// Text that is no integer ("'%s' is not a valid integer value").
-class EConvertError : public Exception {
+class KELVOR_LCD_EXPORT EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
 
 /// A refused write of an INI file ("Unable to write to %s").
-class EIniFileException : public Exception {
+class KELVOR_LCD_EXPORT EIniFileException : public Exception {
 public:
     /// A refusal with the message `message` and the system's reason `reason` (may be empty).
     explicit EIniFileException(std::string message, std::string reason = {})
@@ -57,7 +59,7 @@ private:
 
 /// A resource the system cannot give: a timer ("Not enough timers available") or a bitmap too large to hold
 /// ("Out of system resources").
-class EOutOfResources : public Exception {
+class KELVOR_LCD_EXPORT EOutOfResources : public Exception {
 public:
     using Exception::Exception;
 };

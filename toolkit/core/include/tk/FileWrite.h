@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tk/Exception.h"
+#include "tk/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,7 @@
 namespace tk {
 
 /// A write that failed: the path as the caller gave it and the system's reason (its `errno` text).
-class EFileWriteError : public Exception {
+class KELVOR_LCD_EXPORT EFileWriteError : public Exception {
 public:
     /// A failure the system reported with `error` (an `errno` value).
     EFileWriteError(std::string path, int error);
@@ -55,7 +56,7 @@ private:
 /// One write of a whole file: created with the target's path, filled with `Write`, put in place by
 /// `Commit`. Destroying it without a successful `Commit` discards everything written and leaves the target
 /// untouched. Every failure throws `EFileWriteError`; after one, the writer takes no more bytes.
-class TFileWriter {
+class KELVOR_LCD_EXPORT TFileWriter {
 public:
     /// Largest content a write in place holds in memory until `Commit` (the largest picture the display
     /// control paints fits); more is refused with EFBIG.
@@ -90,14 +91,14 @@ private:
 };
 
 /// Writes `content` as the whole new content of `path` through a `TFileWriter`.
-void WriteFileWhole(const std::string& path, std::string_view content);
+KELVOR_LCD_EXPORT void WriteFileWhole(const std::string& path, std::string_view content);
 
 /// The file a write of `path` replaces: `path` itself, or the file its symbolic links lead to.
 /// Throws `EFileWriteError` when a link leads nowhere.
-std::string ResolveWriteTarget(const std::string& path);
+KELVOR_LCD_EXPORT std::string ResolveWriteTarget(const std::string& path);
 
 /// Removes the temporary files that writers of `path` left when they died, sparing those of running
 /// writers. Returns how many it removed; failures only mean fewer removals.
-std::size_t RemoveStaleTemporaryFiles(const std::string& path) noexcept;
+KELVOR_LCD_EXPORT std::size_t RemoveStaleTemporaryFiles(const std::string& path) noexcept;
 
 } // namespace tk

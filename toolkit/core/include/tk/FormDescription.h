@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tk/Exception.h"
+#include "tk/Export.h"
 #include "tk/Properties.h"
 
 #include <string>
@@ -11,7 +12,7 @@ namespace tk {
 
 /// A malformed form description, or one that names an unknown property or gives a bad value. The message
 /// reads "FILE:LINE: what is wrong".
-class EFormError : public Exception {
+class KELVOR_LCD_EXPORT EFormError : public Exception {
 public:
     /// The error `what` at `line` of `file`.
     EFormError(std::string file, int line, const std::string& what);
@@ -26,7 +27,7 @@ private:
 };
 
 /// A property value that is of the wrong kind or out of range; the message names the property and the value.
-class EPropertyValueError : public Exception {
+class KELVOR_LCD_EXPORT EPropertyValueError : public Exception {
 public:
     using Exception::Exception;
 };
@@ -37,7 +38,7 @@ public:
 ///       Name = Value
 ///       Lines.Strings = ( 'AB'#10'CD' 'it''s' )
 ///     end
-struct TFormDescription {
+struct KELVOR_LCD_EXPORT TFormDescription {
     /// One `Name = Value` item, or one list.
     struct Item {
         std::string Name;                 ///< as written ("Lines.Strings" for a list)
@@ -53,30 +54,30 @@ struct TFormDescription {
 };
 
 /// Reads the text of one object block; throws EFormError (with the file name and line) for malformed text.
-TFormDescription ParseFormDescription(std::string_view text, std::string_view fileName);
+KELVOR_LCD_EXPORT TFormDescription ParseFormDescription(std::string_view text, std::string_view fileName);
 
 /// Applies the items in file order through the property table (so every setter runs with all its effects,
 /// repaints included), after giving the object the description's name. Throws EFormError (with the item's
 /// line) for a class other than the table's, an unknown property or a bad value; an error raised by a
 /// setter itself passes unchanged.
-void ApplyFormDescription(const TFormDescription& form, const TPropertyTable& table, TComponent& object,
-                          std::string_view fileName);
+KELVOR_LCD_EXPORT void ApplyFormDescription(const TFormDescription& form, const TPropertyTable& table,
+                                            TComponent& object, std::string_view fileName);
 
 /// ParseFormDescription and ApplyFormDescription in one step.
-void ReadFormDescription(std::string_view text, std::string_view fileName, const TPropertyTable& table,
-                         TComponent& object);
+KELVOR_LCD_EXPORT void ReadFormDescription(std::string_view text, std::string_view fileName,
+                                           const TPropertyTable& table, TComponent& object);
 
 /// Applies one value given as text in the form-description value syntax through the property's setter.
 /// Throws EPropertyValueError for an unknown property or a bad value.
-void SetPropertyValue(const TPropertyTable& table, TComponent& object, std::string_view name,
-                      std::string_view value);
+KELVOR_LCD_EXPORT void SetPropertyValue(const TPropertyTable& table, TComponent& object,
+                                        std::string_view name, std::string_view value);
 
 /// The value of one property in the form-description value syntax (colours by name where they have one).
-std::string FormatPropertyValue(const TPropertyInfo& property, const TComponent& object);
+KELVOR_LCD_EXPORT std::string FormatPropertyValue(const TPropertyInfo& property, const TComponent& object);
 
 /// Writes the object block: Left, Top, Width, Height, then every stored property in declaration order,
 /// lists last (only when not empty).
-std::string WriteFormDescription(const TPropertyTable& table, const TComponent& object,
-                                 std::string_view objectName);
+KELVOR_LCD_EXPORT std::string WriteFormDescription(const TPropertyTable& table, const TComponent& object,
+                                                   std::string_view objectName);
 
 } // namespace tk

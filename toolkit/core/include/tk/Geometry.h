@@ -1,16 +1,17 @@
 #pragma once
 
+#include "tk/Export.h"
 namespace tk {
 
 /// A point on a canvas, in pixels.
-struct TPoint {
+struct KELVOR_LCD_EXPORT TPoint {
     int X = 0;
     int Y = 0;
     friend constexpr bool operator==(TPoint, TPoint) = default;
 };
 
 /// A rectangle on a canvas. Right and bottom edges are exclusive, as everywhere on the canvas.
-struct TRect {
+struct KELVOR_LCD_EXPORT TRect {
     int Left = 0;
     int Top = 0;
     int Right = 0;

@@ -2,6 +2,7 @@
 
 #include "tk/Bitmap.h"
 #include "tk/Component.h"
+#include "tk/Export.h"
 
 #include <functional>
 #include <string>
@@ -11,7 +12,7 @@ namespace tk {
 class TGraphicControl;
 
 /// What shows a graphic control: the Qt host in the program, nothing at all in the command-line tool.
-class ControlHost {
+class KELVOR_LCD_EXPORT ControlHost {
 public:
     virtual ~ControlHost() = default;
 
@@ -30,7 +31,7 @@ public:
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 /// The keys and mouse buttons held during a mouse event.
-struct TShiftState {
+struct KELVOR_LCD_EXPORT TShiftState {
     bool Shift = false;  ///< a Shift key
     bool Alt = false;    ///< an Alt key
     bool Ctrl = false;   ///< a Control key
@@ -47,7 +48,7 @@ using TMouseEvent =
 using TMouseMoveEvent = std::function<void(TComponent& Sender, TShiftState Shift, int X, int Y)>;
 
 /// A control without a window of its own. It draws on its Canvas, whose bitmap is the surface its host shows.
-class TGraphicControl : public TComponent {
+class KELVOR_LCD_EXPORT TGraphicControl : public TComponent {
 public:
     /// A control of no size at (0, 0), visible and enabled, owned by `owner`.
     explicit TGraphicControl(TComponent* owner = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tk/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,7 +21,7 @@ namespace tk {
 /// - a changed key is rewritten where it stands, a new key goes after the last key of its section, a new
 ///   section goes at the end of the text; every other line is kept as it was.
 /// The text is kept verbatim apart from line ends: LF and CRLF are read, LF is written.
-class IniDocument {
+class KELVOR_LCD_EXPORT IniDocument {
 public:
     /// An empty document.
     IniDocument() = default;
@@ -59,7 +61,7 @@ private:
 /// cannot keep what the user set up), keeping its mode, its links and every other line. A refused write
 /// throws EIniFileException "Unable to write to <path>" carrying the system's reason, and leaves the old
 /// file and no temporary file behind.
-class TIniFile {
+class KELVOR_LCD_EXPORT TIniFile {
 public:
     /// Longest line a read holds in memory. A longer line is judged by its start: it is still a section or
     /// key line, but a value that does not fit reads as missing. A write copies every line whole.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tk/Export.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,7 @@ enum class TModalResult { mrNone, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mr
 
 /// Modal message boxes and the application's error box. Qt boxes in the program, a recorder in tests,
 /// standard error in the command-line tool.
-class MessageService {
+class KELVOR_LCD_EXPORT MessageService {
 public:
     virtual ~MessageService() = default;
     /// Shows a modal box with `text`, the icon of `type` and `buttons`; returns the button chosen.
@@ -29,7 +31,7 @@ public:
 };
 
 /// Puts a message service in force while it lives; the one before comes back at its end.
-class ScopedMessageService {
+class KELVOR_LCD_EXPORT ScopedMessageService {
 public:
     /// Puts `service` in force.
     explicit ScopedMessageService(MessageService& service);
@@ -44,7 +46,7 @@ private:
 
 /// Each box as one line of standard error holding exactly its text; bytes outside 32..126 are escaped as
 /// \xhh. Every box is answered with its first button (OK for the usual box).
-class StderrMessageService : public MessageService {
+class KELVOR_LCD_EXPORT StderrMessageService : public MessageService {
 public:
     TModalResult MessageDlg(std::string_view text, TMsgDlgType type,
                             const std::vector<TMsgDlgBtn>& buttons) override;
@@ -52,7 +54,7 @@ public:
 };
 
 /// Keeps every box for a test to look at and answers them from a queue (then with the first button).
-class RecordingMessageService : public MessageService {
+class KELVOR_LCD_EXPORT RecordingMessageService : public MessageService {
 public:
     /// One box as it was asked for.
     struct Box {
@@ -73,11 +75,12 @@ public:
 };
 
 /// MessageDlg of the service in force.
-TModalResult MessageDlg(std::string_view text, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons);
+KELVOR_LCD_EXPORT TModalResult MessageDlg(std::string_view text, TMsgDlgType type,
+                                          const std::vector<TMsgDlgBtn>& buttons);
 /// A message box with the error icon and one OK button, as the control's refusals show.
-void ShowErrorMessage(std::string_view text);
+KELVOR_LCD_EXPORT void ShowErrorMessage(std::string_view text);
 
 /// Text with bytes outside 32..126, and the backslash, escaped (\\ and \xhh, lower-case hex).
-std::string EscapeBytes(std::string_view text);
+KELVOR_LCD_EXPORT std::string EscapeBytes(std::string_view text);
 
 } // namespace tk

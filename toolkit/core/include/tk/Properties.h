@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tk/Component.h"
+#include "tk/Export.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,7 @@ enum class TPropertyStorage { Always, Never, WhenTrue, WhenFalse };
 
 /// One published property: its name, its kind, and how to read and write it through the object's own
 /// accessors (so a write has all the setter's effects, repaints included).
-struct TPropertyInfo {
+struct KELVOR_LCD_EXPORT TPropertyInfo {
     std::string Name;                                    ///< as published ("NoOfChars")
     TPropertyKind Kind = TPropertyKind::Integer;         ///< what it holds
     TPropertyStorage Storage = TPropertyStorage::Always; ///< when a form description stores it
@@ -49,7 +50,7 @@ struct TPropertyInfo {
 
 /// The published properties of one class in declaration order (the base control's position and size
 /// first).
-struct TPropertyTable {
+struct KELVOR_LCD_EXPORT TPropertyTable {
     std::string ClassName;                 ///< the class a form description names ("TLCDScreen")
     std::vector<TPropertyInfo> Properties; ///< in declaration order
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tk/Export.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,7 +11,7 @@ namespace tk {
 /// An ordered list of lines of 8-bit characters. OnChange fires once after each modifying operation: each
 /// add, put, insert or delete, the clearing of a non-empty list, and a whole assignment. A bad index throws
 /// std::out_of_range and changes nothing.
-class TStringList {
+class KELVOR_LCD_EXPORT TStringList {
 public:
     /// An empty list.
     TStringList() = default;

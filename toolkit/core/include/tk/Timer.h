@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tk/Component.h"
+#include "tk/Export.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +13,7 @@ class TTimer;
 
 /// Delivers the events of timers. The program uses Qt's timers; tests and the command-line tool use the
 /// virtual service, which delivers events on demand without waiting.
-class TimerService {
+class KELVOR_LCD_EXPORT TimerService {
 public:
     virtual ~TimerService() = default;
     /// The interval, enabled flag or handler changed: restart the countdown, or stop it when the timer would
@@ -26,7 +27,7 @@ public:
 };
 
 /// Installs a timer service for new timers while it lives; a timer keeps the service it was made with.
-class ScopedTimerService {
+class KELVOR_LCD_EXPORT ScopedTimerService {
 public:
     /// Puts `service` in force.
     explicit ScopedTimerService(TimerService& service);
@@ -43,7 +44,7 @@ private:
 /// handler slot. It delivers events only while it is enabled, its interval is not 0 and a handler is set.
 /// A change that the service refuses (EOutOfResources when a start fails) throws and leaves the timer as it
 /// was, so that trying again is not mistaken for no change.
-class TTimer : public TComponent {
+class KELVOR_LCD_EXPORT TTimer : public TComponent {
 public:
     /// A timer of the service in force, owned by `owner`.
     explicit TTimer(TComponent* owner = nullptr);
@@ -78,7 +79,7 @@ private:
 
 /// Timers on a virtual clock in milliseconds. Events come only when asked for, in time order; ties go to the
 /// timer that was scheduled first. Errors raised by a handler reach the caller.
-class VirtualTimerService : public TimerService {
+class KELVOR_LCD_EXPORT VirtualTimerService : public TimerService {
 public:
     void TimerChanged(TTimer& timer) override;
     void TimerDestroyed(TTimer& timer) override;

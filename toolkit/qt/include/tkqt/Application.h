@@ -2,6 +2,7 @@
 
 #include "tk/Messages.h"
 #include "tk/Timer.h"
+#include "tkqt/Guard.h"
 #include "tkqt/Services.h"
 
 #include <memory>
@@ -13,24 +14,6 @@
 namespace tkqt {
 
 class TForm;
-
-// Reports the exception being handled in the application's error box. Never throws.
-void HandleCurrentException() noexcept;
-
-// Runs one of our handlers on behalf of Qt: an error it raises is shown in the error box and goes no further,
-// since nothing may be thrown through Qt's own code.
-template <class F> void Guard(F&& handler) noexcept {
-    try {
-        std::forward<F>(handler)();
-    } catch (...) {
-        HandleCurrentException();
-    }
-}
-
-// Guard for an event that Qt delivers to us (timer, menu command, click).
-template <class F> void Dispatch(F&& handler) noexcept {
-    Guard(std::forward<F>(handler));
-}
 
 // The application object: title, the forms it owns, the message loop, and the one place where an error raised
 // in a handler is shown (the error box, with the title as caption). A QApplication must exist for its whole

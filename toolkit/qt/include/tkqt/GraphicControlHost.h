@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTransform>
 #include <QWidget>
+#include <functional>
 
 namespace tkqt {
 
@@ -24,6 +25,10 @@ public:
     /// What assistive technology reads for the control. A change is announced to it (name and description
     /// changed events); setting the same text again announces nothing.
     void SetAccessibleText(const QString& name, const QString& description);
+
+    /// When set, called instead of moving and resizing the host to the control's new bounds: for an owner
+    /// that places the host itself.
+    std::function<void(tk::TGraphicControl& control)> OnBoundsChanged;
 
     void InvalidateControl(tk::TGraphicControl& control) override;
     void ControlBoundsChanged(tk::TGraphicControl& control) override;

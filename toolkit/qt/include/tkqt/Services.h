@@ -17,7 +17,11 @@ namespace tkqt {
 // handler changes. Events come through the message loop; an error a handler raises goes to the error box.
 class QtTimerService final : public tk::TimerService {
 public:
-    QtTimerService();
+    // Runs one timer event; a service may wrap each event, e.g. to give the boxes it shows a message service
+    // of its own.
+    using EventRunner = std::function<void(const std::function<void()>& event)>;
+
+    explicit QtTimerService(EventRunner runner = {});
     ~QtTimerService() override;
     QtTimerService(const QtTimerService&) = delete;
     QtTimerService& operator=(const QtTimerService&) = delete;
@@ -32,6 +36,7 @@ private:
     void Fire(int id);
     void Stop(tk::TTimer& timer);
 
+    EventRunner runner_;
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unordered_map<const tk::TTimer*, int> ids_;
     std::unordered_map<int, tk::TTimer*> timers_;

@@ -1,0 +1,94 @@
+# SPDX-License-Identifier: MIT
+# The installed libraries, made of the objects the tree already compiled, and the package files that let
+# other projects use them:
+#   kelvor_lcd          Kelvor::lcd          libkelvor-lcd          toolkit core, display control, animator
+#   kelvor_lcd_widgets  Kelvor::lcd_widgets  libkelvor-lcd-widgets  lcd::LCDScreenWidget and its Qt services
+# Shared unless BUILD_SHARED_LIBS is set false. The tree itself links the static in-tree libraries (lcd,
+# toolkit_core, toolkit_qt, lcd_widgets), so that tests may reach internals and every build stays fast.
+include(CMakePackageConfigHelpers)
+
+if(NOT DEFINED BUILD_SHARED_LIBS OR BUILD_SHARED_LIBS)
+    set(KELVOR_LIBRARY_TYPE SHARED)
+else()
+    set(KELVOR_LIBRARY_TYPE STATIC)
+endif()
+set(KELVOR_INCLUDE_SUBDIR kelvor-lcd)
+set(KELVOR_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/${KELVOR_INCLUDE_SUBDIR})
+set(KELVOR_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/KelvorLCD)
+
+# One installed library from object libraries of the tree.
+function(kelvor_installed_library target export_name output_name)
+    cmake_parse_arguments(PARSE_ARGV 3 ARG "" "" "OBJECTS;INCLUDES;LINK")
+    add_library(${target} ${KELVOR_LIBRARY_TYPE})
+    add_library(Kelvor::${export_name} ALIAS ${target})
+    foreach(objects IN LISTS ARG_OBJECTS)
+        target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
+    endforeach()
+    foreach(dir IN LISTS ARG_INCLUDES)
+        target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${dir}>)
+    endforeach()
+    target_include_directories(${target} PUBLIC $<INSTALL_INTERFACE:${KELVOR_INSTALL_INCLUDEDIR}>)
+    target_compile_features(${target} PUBLIC cxx_std_20)
+    target_link_libraries(${target} PUBLIC ${ARG_LINK} PRIVATE $<BUILD_INTERFACE:kelvor_flags>)
+    # Everything a shared library uses must be found when it is linked, not first by its users.
+    if(KELVOR_LIBRARY_TYPE STREQUAL SHARED AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
+    set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name} OUTPUT_NAME ${output_name}
+                                               VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+                                               # the widget library finds the core beside it
+                                               INSTALL_RPATH $ORIGIN
+                                               LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib
+                                               ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+endfunction()
+
+kelvor_installed_library(kelvor_lcd lcd kelvor-lcd
+    OBJECTS toolkit_core_objects lcd_objects
+    INCLUDES ${PROJECT_SOURCE_DIR}/toolkit/core/include ${PROJECT_SOURCE_DIR}/lcd/include)
+install(TARGETS kelvor_lcd EXPORT KelvorLCDTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(EXPORT KelvorLCDTargets NAMESPACE Kelvor:: DESTINATION ${KELVOR_INSTALL_CMAKEDIR})
+# Public headers only: the sources' own headers (lcd/src, toolkit/core/src) stay behind.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/toolkit/core/include/ ${PROJECT_SOURCE_DIR}/lcd/include/
+        DESTINATION ${KELVOR_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+
+set(KELVOR_PC_FILES kelvor-lcd)
+if(KELVOR_BUILD_GUI)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    # Where the Designer plugin goes: Qt's plugin folder, taken relative to the prefix.
+    set(KELVOR_DESIGNER_PLUGIN_DIR ${QT6_INSTALL_PLUGINS}/designer)
+    kelvor_installed_library(kelvor_lcd_widgets lcd_widgets kelvor-lcd-widgets
+        OBJECTS toolkit_qt_base_objects lcd_widgets_objects
+        INCLUDES ${PROJECT_SOURCE_DIR}/widgets/include
+        LINK kelvor_lcd Qt6::Widgets)
+    install(TARGETS kelvor_lcd_widgets EXPORT KelvorLCDWidgetsTargets
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(EXPORT KelvorLCDWidgetsTargets NAMESPACE Kelvor:: DESTINATION ${KELVOR_INSTALL_CMAKEDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/widgets/include/lcd/LCDScreenWidget.h
+                  ${PROJECT_SOURCE_DIR}/widgets/include/lcd/WidgetsExport.h
+            DESTINATION ${KELVOR_INSTALL_INCLUDEDIR}/lcd)
+    list(APPEND KELVOR_PC_FILES kelvor-lcd-widgets)
+endif()
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KelvorLCDConfig.cmake.in
+                              ${CMAKE_BINARY_DIR}/package/KelvorLCDConfig.cmake
+                              INSTALL_DESTINATION ${KELVOR_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/KelvorLCDConfigVersion.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/package/KelvorLCDConfig.cmake
+              ${CMAKE_BINARY_DIR}/package/KelvorLCDConfigVersion.cmake
+        DESTINATION ${KELVOR_INSTALL_CMAKEDIR})
+
+# pkg-config files that find the prefix from their own place, so that a moved prefix still works.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+    message(FATAL_ERROR "The library's package files need CMAKE_INSTALL_LIBDIR and CMAKE_INSTALL_INCLUDEDIR "
+                        "relative to the prefix")
+endif()
+file(RELATIVE_PATH KELVOR_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" KELVOR_PC_TO_PREFIX "${KELVOR_PC_TO_PREFIX}")
+foreach(pc IN LISTS KELVOR_PC_FILES)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${CMAKE_BINARY_DIR}/package/${pc}.pc @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/package/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
