@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One animation step on the 40 by 4 panel: parse the script line, scroll both ways, change the intensity
 // (which rebuilds both cell pictures) and repaint; and the parse of that line alone.
 #include "Faces.h"

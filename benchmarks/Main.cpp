@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the benchmarks as Google Benchmark does, then prints the ratios that matter and whether each meets its
 // target. All ratios come from this one run, so they compare like with like on this machine.
 #include <algorithm>

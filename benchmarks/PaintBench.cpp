@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting of the clock's own face and of two large panels, each beside its floor: the least memory traffic
 // that produces the same picture.
 #include "Faces.h"

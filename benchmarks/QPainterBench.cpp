@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock face drawn the way a Qt widget usually draws such a panel: a QPainter on an image, the
 // background, the frame, and one fillRect for every dot, lit or not.
 #include "Faces.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock face: the display's line and the label's text from one time of day.
 
 #include "ClockFace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the clock's icon for installation: OUTDIR/SIZExSIZE.png for every size the desktop gets, and
 // OUTDIR/scalable.svg.
 

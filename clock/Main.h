@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Main unit: the clock's main window, its clock face, its settings file and its menu commands.

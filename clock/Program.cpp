@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program entry of the Kelvor Binary Clock.
 
 #include "Icon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file: four choices in section GENERAL of options.ini in the start-up directory.
 
 #include "Main.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One place for the project's compiler flags, applied to every target of ours.
 add_library(kelvor_flags INTERFACE)
 target_compile_options(kelvor_flags INTERFACE -Wall -Wextra -Wpedantic)

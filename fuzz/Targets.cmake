@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The fuzz targets and their sources, shared by the fuzzers (fuzz/CMakeLists.txt) and by the replay tests of
 # the main build (fuzz/replay). A target's seed corpus is fuzz/corpus/<target>, the inputs of its past findings
 # fuzz/regressions/<target>.

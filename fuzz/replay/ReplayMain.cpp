@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds files to a fuzz target once each, as libFuzzer does with a corpus: every regular file of the given
 // directories (in name order) and every file given by name. A directory that does not exist holds no inputs.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DisplayBudget.h"
 
 #include "Layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form description read and applied to a display control, the control painted, and what it then writes
 // read back into a second control, which must take the same values.
 #include "tk/FormDescription.h"

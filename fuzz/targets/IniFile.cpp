@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of a settings file, read and then written with a key: through the in-memory document, and
 // through TIniFile on a file of those bytes.
 #include "tk/IniFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sequence of property writes, Lines edits and animation steps decoded from the input, on a display with a
 // linked animator, then a paint. The control's own geometry must hold after every operation.
 #include "DisplayBudget.h"

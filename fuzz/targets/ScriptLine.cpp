@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One animation script line, run on a small display with inverse and blinking text: the steps it takes (and
 // a sweep it starts, to its end), then a repaint.
 #include "FuzzSupport.h"

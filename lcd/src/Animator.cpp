@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lcd/LCDAnimator.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CellPictureCache.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 5x7 character set: printable ASCII from 33, the house sign at 127 and the upper half of the
 // code page 437 (accented letters, box drawing, Greek and mathematical signs) up to 254.
 // Each glyph is seven row values, top row first; bit 4 is the leftmost dot. Every glyph stands within

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 7x9 character set: printable ASCII, codes 33 to 126.
 // Each glyph is nine row values, top row first; bit 6 is the leftmost dot. Capitals and digits use
 // the full height; lower case has its x-height in rows 3 to 9. The bottom row is the baseline, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 9x12 character set: printable ASCII, codes 33 to 126, in a serifed style.
 // Each glyph is twelve row values, top row first; bit 8 is the leftmost dot. Row 11 is the baseline of
 // capitals, digits and lower case (x-height from row 4); row 12 holds the short descenders of g, j, p,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Compile-time expansion of glyph tables written in row notation: each row of a glyph is one number

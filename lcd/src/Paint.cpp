@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CellPictureCache.h"
 #include "ControlCodes.h"
 #include "LineAttributes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ControlCodes.h"
 #include "lcd/LCDScreen.h"
 

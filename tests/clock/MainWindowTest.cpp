@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ClockFixture.h"
 #include "tk/FormDescription.h"
 

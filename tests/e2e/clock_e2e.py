@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The real clock in a real window: its own X server, a frozen wall clock, a fresh start-up directory.
 
 Checks from the screen and the settings file: the window's size, the panel's dots decoded into the clock line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PixelPicture.h"
 #include "TestServices.h"
 #include "lcd/LCDScreen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lcd/CharSets.h"
 
 #include <algorithm>

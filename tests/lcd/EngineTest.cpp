@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AnimationFixture.h"
 #include "CaseNames.h"
 #include "LCDScreenTestAccess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lcd/LCDScreen.h"
 
 #include "AnimationFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lcd/ScriptParser.h"
 
 #include "tk/Exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole day of the clock on a time source of its own: every second composed in all four forms and read back
 // from the display's Lines, and every second drawn and compared pixel for pixel with a face built here from
 // the character table and the panel's layout.

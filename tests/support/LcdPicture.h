@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Whole-face expectations of a display control as text pictures: one character per dot ('#' lit, '.' unlit,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Pixel-exact expectations as text pictures: one character per pixel, one string per row, each character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PixelPicture.h"
 #include "tk/Bitmap.h"
 

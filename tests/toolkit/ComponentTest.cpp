@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tk/Component.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tk/IniFile.h"
 
 #include "CaseNames.h"

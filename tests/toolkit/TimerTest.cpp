@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tk/Timer.h"
 
 #include "TestServices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lcdscreen tool run as a user runs it: command lines in, exit status, standard output and error, and the
 // files it writes.
 

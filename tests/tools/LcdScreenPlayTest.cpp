@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lcdscreen play: the virtual timer, the stop rules, the trace and the frames.
 
 #include "ToolRun.h"

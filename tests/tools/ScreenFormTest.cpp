@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form description with the real display control: what is written reads back into the same control.
 
 #include "TestServices.h"

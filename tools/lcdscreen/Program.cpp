@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lcdscreen: drives one display control without a window. See `lcdscreen --help`.
 
 #include "Errors.h"

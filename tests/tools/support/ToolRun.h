@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Runs the built lcdscreen as a subprocess in a scratch directory of its own, and reads what it wrote.

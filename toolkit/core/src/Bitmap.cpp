@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tk/Bitmap.h"
 
 #include "tk/Exception.h"

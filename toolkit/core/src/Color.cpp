@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tk/Color.h"
 
 #include "tk/AsciiText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tk/Conversions.h"
 
 #include "tk/Exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tk/FormDescription.h"
 
 #include "tk/AsciiText.h"

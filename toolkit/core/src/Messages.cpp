@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tk/Messages.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tk/Properties.h"
 
 #include "tk/AsciiText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tkqt/Application.h"
 
 #include "tkqt/Forms.h"

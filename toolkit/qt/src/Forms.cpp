@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tkqt/Forms.h"
 
 #include "tkqt/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tkqt/Menus.h"
 
 #include "tkqt/Application.h"

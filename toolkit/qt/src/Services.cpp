@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tkqt/Services.h"
 
 #include "tk/Exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The widgets behind the toolkit's controls. Private to toolkit_qt.
