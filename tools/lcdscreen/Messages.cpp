@@ -15,34 +15,12 @@ void PrintLine(const std::string& line) {
     std::fflush(stderr);
 }
 
-tk::TModalResult FirstButton(const std::vector<tk::TMsgDlgBtn>& buttons) {
-    if (buttons.empty())
-        return tk::TModalResult::mrOk;
-    switch (buttons.front()) {
-    case tk::TMsgDlgBtn::mbYes:
-        return tk::TModalResult::mrYes;
-    case tk::TMsgDlgBtn::mbNo:
-        return tk::TModalResult::mrNo;
-    case tk::TMsgDlgBtn::mbOK:
-        return tk::TModalResult::mrOk;
-    case tk::TMsgDlgBtn::mbCancel:
-        return tk::TModalResult::mrCancel;
-    case tk::TMsgDlgBtn::mbAbort:
-        return tk::TModalResult::mrAbort;
-    case tk::TMsgDlgBtn::mbRetry:
-        return tk::TModalResult::mrRetry;
-    case tk::TMsgDlgBtn::mbIgnore:
-        return tk::TModalResult::mrIgnore;
-    }
-    return tk::TModalResult::mrNone;
-}
-
 } // namespace
 
 tk::TModalResult ToolMessageService::MessageDlg(std::string_view text, tk::TMsgDlgType,
                                                 const std::vector<tk::TMsgDlgBtn>& buttons) {
     PrintLine(CutMessage(tk::EscapeBytes(text)) + "\n");
-    return FirstButton(buttons);
+    return tk::FirstButton(buttons);
 }
 
 void ToolMessageService::ShowError(std::string_view, std::string_view message) {

@@ -2,6 +2,7 @@
 #include "Text.h"
 
 #include "Errors.h"
+#include "lcd/CodePage.h"
 #include "tk/Messages.h"
 
 #include <algorithm>
@@ -26,21 +27,6 @@ int HexValue(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// Windows-1252 codes 0x80 to 0x9F by Unicode character; 0 where the code page has none.
-constexpr std::array<char32_t, 32> kHighCodes = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-std::optional<unsigned char> Windows1252Code(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<unsigned char>(c);
-    for (std::size_t i = 0; i < kHighCodes.size(); ++i)
-        if (kHighCodes[i] != 0 && kHighCodes[i] == c)
-            return static_cast<unsigned char>(0x80 + i);
-    return std::nullopt;
 }
 
 std::string CodePointName(char32_t c) {
@@ -130,7 +116,7 @@ std::string DecodeText(std::string_view text, bool utf8) {
             }
             const std::size_t at = i;
             const char32_t c = NextUtf8(text, i);
-            const auto code = Windows1252Code(c);
+            const auto code = lcd::Windows1252Code(c);
             if (!code)
                 throw UsageError("the character " + CodePointName(c) + " " + Shown(text.substr(at, i - at)) +
                                  " at byte " + std::to_string(at + 1) +

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lcd/LCDScreenWidget.h"
 
+#include "lcd/CodePage.h"
 #include "lcd/LCDAnimator.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Color.h"
@@ -45,41 +46,14 @@ tk::TColor FromQColor(const QColor& color) {
                    static_cast<std::uint8_t>(rgb.blue()));
 }
 
-// Codes 0x80 to 0x9F of Windows-1252; the five it leaves free stand for the C1 characters of the same number.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
+// Each code reads as its Windows-1252 character; the five codes the page leaves free stand for the C1
+// characters of the same number, so that any line of bytes reads back as it was set.
 char ControlCode(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+    if (const auto code = lcd::Windows1252Code(c))
+        return static_cast<char>(*code);
+    if (c >= 0x80 && c < 0xA0 && !lcd::Windows1252Character(static_cast<std::uint8_t>(c)))
         return static_cast<char>(c);
-    const auto* found = std::find(kCp1252High.begin(), kCp1252High.end(), c);
-    if (found == kCp1252High.end())
-        return '?';
-    return static_cast<char>(0x80 + (found - kCp1252High.begin()));
-}
-
-tk::TModalResult AnswerOf(const std::vector<tk::TMsgDlgBtn>& buttons) {
-    if (buttons.empty())
-        return tk::TModalResult::mrOk;
-    switch (buttons.front()) {
-    case tk::TMsgDlgBtn::mbYes:
-        return tk::TModalResult::mrYes;
-    case tk::TMsgDlgBtn::mbNo:
-        return tk::TModalResult::mrNo;
-    case tk::TMsgDlgBtn::mbOK:
-        return tk::TModalResult::mrOk;
-    case tk::TMsgDlgBtn::mbCancel:
-        return tk::TModalResult::mrCancel;
-    case tk::TMsgDlgBtn::mbAbort:
-        return tk::TModalResult::mrAbort;
-    case tk::TMsgDlgBtn::mbRetry:
-        return tk::TModalResult::mrRetry;
-    case tk::TMsgDlgBtn::mbIgnore:
-        return tk::TModalResult::mrIgnore;
-    }
-    return tk::TModalResult::mrNone;
+    return '?';
 }
 
 } // namespace
@@ -130,7 +104,7 @@ public:
             if (!owner_.handler_)
                 return qt_.MessageDlg(text, type, buttons);
             owner_.handler_(FromControlText(text));
-            return AnswerOf(buttons);
+            return tk::FirstButton(buttons);
         }
         void ShowError(std::string_view caption, std::string_view message) override {
             if (owner_.handler_)
@@ -206,7 +180,7 @@ QString LCDScreenWidget::FromControlText(std::string_view text) {
     out.reserve(static_cast<qsizetype>(text.size()));
     for (const char ch : text) {
         const auto code = static_cast<unsigned char>(ch);
-        out += code >= 0x80 && code < 0xA0 ? QChar(kCp1252High[code - 0x80]) : QChar(code);
+        out += QChar(static_cast<char16_t>(lcd::Windows1252Character(code).value_or(code)));
     }
     return out;
 }

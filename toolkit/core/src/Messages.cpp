@@ -33,10 +33,11 @@ TModalResult ResultOf(TMsgDlgBtn b) {
     return TModalResult::mrNone;
 }
 
+} // namespace
+
 TModalResult FirstButton(const std::vector<TMsgDlgBtn>& buttons) {
     return buttons.empty() ? TModalResult::mrOk : ResultOf(buttons.front());
 }
-} // namespace
 
 MessageService& MessageService::Current() {
     return *CurrentService();

@@ -75,6 +75,10 @@ public:
     std::vector<TModalResult> Answers;
 };
 
+/// The answer of a box closed with its first button (OK for a box without buttons): what a service that
+/// asks nobody gives.
+KELVOR_LCD_EXPORT TModalResult FirstButton(const std::vector<TMsgDlgBtn>& buttons);
+
 /// MessageDlg of the service in force.
 KELVOR_LCD_EXPORT TModalResult MessageDlg(std::string_view text, TMsgDlgType type,
                                           const std::vector<TMsgDlgBtn>& buttons);
