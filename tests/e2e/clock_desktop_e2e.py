@@ -10,10 +10,8 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 
 import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -201,35 +199,19 @@ def pyatspi_python():
     return None
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
-        return 2
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if e2e.faketime_lib() is None:
-        missing.append("libfaketime")
-    if pyatspi_python() is None:
-        missing.append("python3-pyatspi")
-    if missing:
-        print("skipped: missing %s (scripts/install-deps installs them)" % ", ".join(missing))
-        return 77
-    binary = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="clock-desktop-e2e-")
+def run(binary, work):
     os.makedirs(os.path.join(work, "home"))
-    try:
-        for phase in (scale_factors, screen_reader, framed_and_centred):
-            server = e2e.XServer()
-            try:
-                phase(binary, work, server.display)
-            finally:
-                server.stop()
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("passed")
-    return 0
+    for phase in (scale_factors, screen_reader, framed_and_centred):
+        server = e2e.XServer()
+        try:
+            phase(binary, work, server.display)
+        finally:
+            server.stop()
+
+
+def main():
+    return e2e.script_main(__doc__, TOOLS, run, "clock-desktop-e2e-",
+                           ("python3-pyatspi" if pyatspi_python() is None else None,))
 
 
 if __name__ == "__main__":

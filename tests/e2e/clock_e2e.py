@@ -392,18 +392,21 @@ def run(binary, work):
         server.stop()
 
 
-def main():
+def script_main(doc, tools, run, prefix, extra_missing=()):
+    """The end-to-end scripts' shared entry: usage, a skip (77) when a tool is missing, a fresh work folder,
+    and the run's verdict as the exit status."""
     if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        print(doc.strip().splitlines()[-2], file=sys.stderr)
         return 2
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    missing = [tool for tool in tools if shutil.which(tool) is None]
     if faketime_lib() is None:
         missing.append("libfaketime")
+    missing += [name for name in extra_missing if name]
     if missing:
         print("skipped: missing %s (scripts/install-deps installs them)" % ", ".join(missing))
         return 77
     binary = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="clock-e2e-")
+    work = tempfile.mkdtemp(prefix=prefix)
     try:
         run(binary, work)
     except Failure as failure:
@@ -413,6 +416,10 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     print("passed")
     return 0
+
+
+def main():
+    return script_main(__doc__, TOOLS, run, "clock-e2e-")
 
 
 if __name__ == "__main__":

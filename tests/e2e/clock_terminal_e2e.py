@@ -11,11 +11,9 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -266,26 +264,7 @@ def run(binary, work):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
-        return 2
-    missing = [tool for tool in ("tmux", "pgrep") if shutil.which(tool) is None]
-    if e2e.faketime_lib() is None:
-        missing.append("libfaketime")
-    if missing:
-        print("skipped: missing %s (scripts/install-deps installs them)" % ", ".join(missing))
-        return 77
-    binary = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="clock-terminal-e2e-")
-    try:
-        run(binary, work)
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("passed")
-    return 0
+    return e2e.script_main(__doc__, ("tmux", "pgrep"), run, "clock-terminal-e2e-")
 
 
 if __name__ == "__main__":
