@@ -28,21 +28,7 @@ void PrintTo(const Ending& e, std::ostream* os) {
     *os << e.Name;
 }
 
-class SessionEnding : public ::testing::TestWithParam<Ending> {
-protected:
-    void SetUp() override {
-        if (!termtest::HaveTmux())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern = (std::filesystem::temp_directory_path() / "terminal-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::filesystem::path dir;
-};
+using SessionEnding = termtest::TmuxTest<Ending>;
 
 TEST_P(SessionEnding, RestoresTheTerminal) {
     const Ending& e = GetParam();

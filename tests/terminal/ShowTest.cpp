@@ -151,21 +151,7 @@ void PrintTo(const LiveEnding& e, std::ostream* os) {
     *os << e.Name;
 }
 
-class ShowLive : public ::testing::TestWithParam<LiveEnding> {
-protected:
-    void SetUp() override {
-        if (!termtest::HaveTmux())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern = (std::filesystem::temp_directory_path() / "show-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::filesystem::path dir;
-};
+using ShowLive = termtest::TmuxTest<LiveEnding>;
 
 // Live on a terminal: drawn in place with the cursor hidden; afterwards the cursor, the attributes and the
 // input modes are back, the last face stays, and boxes raised meanwhile reach standard error.

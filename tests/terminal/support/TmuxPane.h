@@ -145,4 +145,22 @@ private:
     bool started_ = false;
 };
 
+// A parameterised test that runs in tmux: skipped without tmux, with a fresh folder of its own (`dir`) that
+// goes when the test ends.
+template <class Param> class TmuxTest : public ::testing::TestWithParam<Param> {
+protected:
+    void SetUp() override {
+        if (!HaveTmux())
+            GTEST_SKIP() << "tmux is not installed";
+        std::string pattern = (std::filesystem::temp_directory_path() / "terminal-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::filesystem::path dir;
+};
+
 } // namespace termtest
