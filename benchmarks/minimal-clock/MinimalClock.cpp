@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The least a Qt clock does: one window with a label whose text a one-second timer sets. benchmarks/idle measures
-// it beside the real clock, as the yardstick for what idling costs.
+// The least a Qt clock does: one window with a label whose text a one-second timer sets. benchmarks/idle
+// measures it beside the real clock, as the yardstick for what idling costs.
 #include <QApplication>
 #include <QLabel>
 #include <QTime>
