@@ -5,6 +5,7 @@
 
 #include "tk/Conversions.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -119,10 +120,9 @@ std::string ClockName(bool binary) {
     return binary ? "Binary clock" : "Hexadecimal clock";
 }
 
-std::string ComposeSpokenTime(const std::tm& time, bool military, bool binary) {
+std::string ComposeSpokenTime(const std::tm& time, std::string_view clockLine, bool binary) {
     // The panel's groups with blanks for its colons, which a reader would speak as words.
-    std::string groups = ComposeClockLine(time, military, binary);
-    groups.erase(0, groups.find_first_not_of(' '));
+    std::string groups(clockLine.substr(std::min(clockLine.find_first_not_of(' '), clockLine.size())));
     for (char& c : groups)
         if (c == ':')
             c = ' ';

@@ -109,11 +109,12 @@ void Tfrm_main::ComposeClockFace() {
     // One reading: the label and the display cannot disagree when a second passes between them.
     const std::tm now = options_.Now();
     Label1.SetCaption(ComposeNumericTime(now, MilitaryFormat));
-    LCDScreen2.Lines().Add(ComposeClockLine(now, MilitaryFormat, BinaryFormat));
+    const std::string line = ComposeClockLine(now, MilitaryFormat, BinaryFormat);
+    LCDScreen2.Lines().Add(line);
     // Once a tick at most, and announced only when the text changes.
     if (tkqt::GraphicControlHost* host = GraphicControlWidget(LCDScreen2))
         host->SetAccessibleText(QString::fromStdString(ClockName(BinaryFormat)),
-                                QString::fromStdString(ComposeSpokenTime(now, MilitaryFormat, BinaryFormat)));
+                                QString::fromStdString(ComposeSpokenTime(now, line, BinaryFormat)));
 }
 
 // --- Menu commands
