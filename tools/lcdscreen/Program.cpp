@@ -380,14 +380,19 @@ int RunDescribe(DescribeVerb& v, const Verb& verb) {
     return 0;
 }
 
-int RunPlay(PlayVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
-    Require(*v.ScriptOption, verb);
-    PlayOptions options;
+// --current-line and --events, which play and show read alike.
+template <class VerbOptions, class RunOptions> void TakeScriptRun(const VerbOptions& v, RunOptions& options) {
     if (*v.CurrentLineOption)
         options.CurrentLine =
             ParseNumberOption<std::int16_t>("--current-line", v.CurrentLine, INT16_MIN, INT16_MAX);
     if (*v.EventsOption)
         options.Events = ParseNumberOption<std::uint64_t>("--events", v.Events, 0, UINT64_MAX >> 1);
+}
+
+int RunPlay(PlayVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
+    Require(*v.ScriptOption, verb);
+    PlayOptions options;
+    TakeScriptRun(v, options);
     options.Trace = v.Trace;
     if (*v.OutputOption) {
         options.OutputFormat = OutputFormat(v.Output, v.Format, static_cast<bool>(*v.FormatOption));
@@ -427,11 +432,7 @@ int RunPlay(PlayVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
 
 int RunShow(ShowVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
     ShowOptions options;
-    if (*v.CurrentLineOption)
-        options.CurrentLine =
-            ParseNumberOption<std::int16_t>("--current-line", v.CurrentLine, INT16_MIN, INT16_MAX);
-    if (*v.EventsOption)
-        options.Events = ParseNumberOption<std::uint64_t>("--events", v.Events, 0, UINT64_MAX >> 1);
+    TakeScriptRun(v, options);
     if ((*v.CurrentLineOption || *v.EventsOption) && !*v.ScriptOption)
         throw UsageError(std::string(*v.CurrentLineOption ? "--current-line" : "--events") +
                          " needs --script");
