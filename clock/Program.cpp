@@ -3,6 +3,7 @@
 
 #include "Icon.h"
 #include "Main.h"
+#include "SettingsLocation.h"
 #include "TerminalClock.h"
 #include "Unit2.h"
 #include "tk/Exception.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,20 +36,26 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 }
 
 constexpr const char kUsage[] =
-    "Usage: kelvor-binary-clock [--terminal]\n"
+    "Usage: kelvor-binary-clock [--terminal] [--xdg-settings | --settings FILE]\n"
     "Shows the time of day in binary or hexadecimal on a dot-matrix panel; right-click it for its menu.\n"
-    "The choices are kept in options.ini in the directory the clock is started from.\n"
+    "The choices are kept in options.ini in the directory the clock is started from, unless an option\n"
+    "below names another place.\n"
     "\n"
-    "  --terminal  show the clock in this terminal instead of a window (keys: n numeric time, 2 24-hour\n"
-    "              form, b binary form, h hexadecimal form, a about, x or q or Escape exit)\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n";
+    "  --terminal       show the clock in this terminal instead of a window (keys: n numeric time,\n"
+    "                   2 24-hour form, b binary form, h hexadecimal form, a about, x or q or Escape exit)\n"
+    "  --xdg-settings   keep the choices in $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini, or in\n"
+    "                   ~/.config/kelvor-binary-clock/options.ini (as the desktop entry starts the clock)\n"
+    "  --settings FILE  keep the choices in FILE\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n";
 
 enum class Mode { Window, Terminal, Help, Version, Usage };
 
 struct CommandLine {
     Mode What = Mode::Window;
     std::string Offending;
+    bool MissingValue = false;
+    kelvor::TSettingsChoice Settings;
 };
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -65,6 +73,24 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         if (arg == "--terminal") {
             line.What = Mode::Terminal;
             continue;
+        }
+        if (arg == "--xdg-settings") {
+            line.Settings.ConfigHome = true;
+            continue;
+        }
+        if (arg == "--settings" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            line.Settings.File = argv[++i];
+            continue;
+        }
+        if (arg.starts_with("--settings=") && arg.size() > std::string_view("--settings=").size()) {
+            line.Settings.File = std::string(arg.substr(std::string_view("--settings=").size()));
+            continue;
+        }
+        if (arg == "--settings" || arg == "--settings=") {
+            line.What = Mode::Usage;
+            line.Offending = "--settings";
+            line.MissingValue = true;
+            return line;
         }
         line.What = Mode::Usage;
         line.Offending = std::string(arg);
@@ -86,15 +112,27 @@ int main(int argc, char** argv) {
         std::fputs("kelvor-binary-clock " KELVOR_VERSION "\n", stdout);
         return 0;
     case Mode::Usage:
+        if (command.MissingValue) {
+            std::fprintf(stderr, "kelvor-binary-clock: %s needs a file name (try --help)\n",
+                         command.Offending.c_str());
+            return 2;
+        }
         std::fprintf(stderr, "kelvor-binary-clock: %s '%s' (try --help)\n",
                      command.Offending.starts_with("-") ? "unknown option" : "unexpected argument",
                      command.Offending.c_str());
         return 2;
     case Mode::Terminal:
-        return kelvor::RunTerminalClock();
     case Mode::Window:
         break;
     }
+    const std::optional<std::string> settingsFile = kelvor::ChooseSettingsFile(command.Settings);
+    if (!settingsFile) {
+        std::fputs("kelvor-binary-clock: no home folder to keep the settings in (HOME is not set).\n",
+                   stderr);
+        return 1;
+    }
+    if (command.What == Mode::Terminal)
+        return kelvor::RunTerminalClock(*settingsFile);
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
         std::fputs(
             "kelvor-binary-clock: no display to show the clock on (DISPLAY and WAYLAND_DISPLAY are not "
@@ -117,7 +155,8 @@ int main(int argc, char** argv) {
         tkqt::TApplication Application;
         Application.Initialize();
         Application.SetTitle("Kelvor Binary Clock");
-        kelvor::frm_main = &Application.CreateForm<kelvor::Tfrm_main>();
+        kelvor::frm_main =
+            &Application.CreateForm<kelvor::Tfrm_main>(kelvor::TMainOptions{.SettingsFile = *settingsFile});
         kelvor::Form2 = &Application.CreateForm<kelvor::TForm2>();
         Application.Run();
         kelvor::frm_main = nullptr;

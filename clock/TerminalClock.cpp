@@ -51,7 +51,10 @@ TClockChoices StartupChoices(const std::string& settingsFile) {
 }
 
 TTerminalClock::TTerminalClock(std::string settingsDir, TimeSource now)
-    : settingsDir_(std::move(settingsDir)), now_(std::move(now)),
+    : TTerminalClock(TSettingsFile{SettingsPath(settingsDir)}, std::move(now)) {}
+
+TTerminalClock::TTerminalClock(TSettingsFile settingsFile, TimeSource now)
+    : settingsFile_(std::move(settingsFile.Path)), now_(std::move(now)),
       display_(std::make_unique<lcd::TLCDScreen>()) {
     display_->SetName("LCDScreen2");
     tk::ReadFormDescription(LCDScreen2Form, "LCDScreen2", lcd::TLCDScreen::PropertyTable(), *display_);
@@ -200,7 +203,7 @@ std::string Compose(const TTerminalClock::TFrame& frame, int columns, int lines)
 
 } // namespace
 
-int RunTerminalClock() {
+int RunTerminalClock(const std::string& settingsFile) {
     if (!term::IsTerminal(0) || !term::IsTerminal(1)) {
         std::fputs("kelvor-binary-clock: --terminal needs a terminal for its input and output.\n", stderr);
         return 1;
@@ -210,7 +213,7 @@ int RunTerminalClock() {
                                        .HideCursor = true,
                                        .RawInput = true,
                                        .OnSignal = term::TSignalAction::Notify});
-        TTerminalClock clock(StartupDir, LocalTimeNow);
+        TTerminalClock clock(TTerminalClock::TSettingsFile{settingsFile}, LocalTimeNow);
         const bool trueColor = term::ColorModeFromEnvironment() == term::TColorMode::TrueColor;
         bool running = true;
         while (running) {
