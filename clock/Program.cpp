@@ -5,6 +5,8 @@
 #include "Main.h"
 #include "SettingsLocation.h"
 #include "TerminalClock.h"
+#include "Texts.h"
+#include "Translations.h"
 #include "Unit2.h"
 #include "tk/Exception.h"
 #include "tkqt/Application.h"
@@ -25,17 +27,24 @@ bool Set(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+// One line on standard error, after the program's name.
+void Say(const std::string& line) {
+    const std::string text = "kelvor-binary-clock: " + line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 // Qt ends the process from the inside when it cannot reach the window system; say so plainly instead.
 void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const QString line = qFormatLogMessage(type, context, message);
     std::fprintf(stderr, "%s\n", qPrintable(line));
     if (type == QtFatalMsg) {
-        std::fputs("kelvor-binary-clock: cannot open a window on the display.\n", stderr);
+        Say(kelvor::texts::Tr("Program", "cannot open a window on the display."));
         std::_Exit(1);
     }
 }
 
-constexpr const char kUsage[] =
+constexpr const char kUsage[] = QT_TRANSLATE_NOOP(
+    "Help",
     "Usage: kelvor-binary-clock [--terminal] [--xdg-settings | --settings FILE]\n"
     "Shows the time of day in binary or hexadecimal on a dot-matrix panel; right-click it for its menu.\n"
     "The choices are kept in options.ini in the directory the clock is started from, unless an option\n"
@@ -47,7 +56,7 @@ constexpr const char kUsage[] =
     "                   ~/.config/kelvor-binary-clock/options.ini (as the desktop entry starts the clock)\n"
     "  --settings FILE  keep the choices in FILE\n"
     "  --help           show this help and exit\n"
-    "  --version        show the version and exit\n";
+    "  --version        show the version and exit\n");
 
 enum class Mode { Window, Terminal, Help, Version, Usage };
 
@@ -106,44 +115,44 @@ int main(int argc, char** argv) {
     const CommandLine command = ParseCommandLine(argc, argv);
     switch (command.What) {
     case Mode::Help:
-        std::fputs(kUsage, stdout);
+        std::fputs(kelvor::texts::Tr("Help", kUsage), stdout);
         return 0;
     case Mode::Version:
         std::fputs("kelvor-binary-clock " KELVOR_VERSION "\n", stdout);
         return 0;
     case Mode::Usage:
         if (command.MissingValue) {
-            std::fprintf(stderr, "kelvor-binary-clock: %s needs a file name (try --help)\n",
-                         command.Offending.c_str());
+            Say(kelvor::texts::Arg(kelvor::texts::Tr("Program", "%1 needs a file name (try --help)"),
+                                   {command.Offending}));
             return 2;
         }
-        std::fprintf(stderr, "kelvor-binary-clock: %s '%s' (try --help)\n",
-                     command.Offending.starts_with("-") ? "unknown option" : "unexpected argument",
-                     command.Offending.c_str());
+        Say(kelvor::texts::Arg(command.Offending.starts_with("-")
+                                   ? kelvor::texts::Tr("Program", "unknown option '%1' (try --help)")
+                                   : kelvor::texts::Tr("Program", "unexpected argument '%1' (try --help)"),
+                               {command.Offending}));
         return 2;
     case Mode::Terminal:
     case Mode::Window:
         break;
     }
+    if (command.What == Mode::Window && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") &&
+        !Set("QT_QPA_PLATFORM")) {
+        Say(kelvor::texts::Tr("Program",
+                              "no display to show the clock on (DISPLAY and WAYLAND_DISPLAY are not set)."));
+        return 1;
+    }
+    // Only now: a start that ends above makes no folder for its settings.
     const std::optional<std::string> settingsFile = kelvor::ChooseSettingsFile(command.Settings);
     if (!settingsFile) {
-        std::fputs("kelvor-binary-clock: no home folder to keep the settings in (HOME is not set).\n",
-                   stderr);
+        Say(kelvor::texts::Tr("Program", "no home folder to keep the settings in (HOME is not set)."));
         return 1;
     }
     if (command.What == Mode::Terminal)
         return kelvor::RunTerminalClock(*settingsFile);
-    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
-        std::fputs(
-            "kelvor-binary-clock: no display to show the clock on (DISPLAY and WAYLAND_DISPLAY are not "
-            "set).\n",
-            stderr);
-        return 1;
-    }
-
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     QApplication qtApplication(argc, argv);
     qInstallMessageHandler(previous);
+    const kelvor::TTranslators translators;
     // The name assistive technology and the desktop show. Set as the application's name, not its display
     // name: Qt appends a display name to every window title, and the captions are the clock's own.
     QApplication::setApplicationName(QStringLiteral("Kelvor Binary Clock"));
