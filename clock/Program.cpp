@@ -10,6 +10,7 @@
 #include "Unit2.h"
 #include "tk/Exception.h"
 #include "tkqt/Application.h"
+#include "tkqt/Text.h"
 
 #include <QApplication>
 #include <clocale>
@@ -163,7 +164,9 @@ int main(int argc, char** argv) {
     try {
         tkqt::TApplication Application;
         Application.Initialize();
-        Application.SetTitle("Kelvor Binary Clock");
+        // The caption of the error boxes and the task bar's text, in the user's language.
+        Application.SetTitle(
+            tkqt::FromQString(QCoreApplication::translate("Program", "Kelvor Binary Clock")));
         kelvor::frm_main =
             &Application.CreateForm<kelvor::Tfrm_main>(kelvor::TMainOptions{.SettingsFile = *settingsFile});
         kelvor::Form2 = &Application.CreateForm<kelvor::TForm2>();

@@ -17,130 +17,148 @@ below names another place.
   --help           show this help and exit
   --version        show the version and exit
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Uso: kelvor-binary-clock [--terminal] [--xdg-settings | --settings ARCHIVO]
+Muestra la hora en binario o hexadecimal en un panel de matriz de puntos; haga clic derecho para ver su
+menú.
+Las opciones se guardan en options.ini, en el directorio desde el que se inicia el reloj, salvo que una
+de las opciones siguientes indique otro lugar.
+
+  --terminal          muestra el reloj en este terminal en lugar de una ventana (teclas: n hora
+                      numérica, 2 formato de 24 horas, b binario, h hexadecimal, a acerca de, x, q o
+                      Escape salir)
+  --xdg-settings      guarda las opciones en $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini, o en
+                      ~/.config/kelvor-binary-clock/options.ini (así lo inicia la entrada de escritorio)
+  --settings ARCHIVO  guarda las opciones en ARCHIVO
+  --help              muestra esta ayuda y sale
+  --version           muestra la versión y sale
+</translation>
     </message>
 </context>
 <context>
     <name>Program</name>
     <message>
         <source>cannot open a window on the display.</source>
-        <translation type="unfinished"></translation>
+        <translation>no se puede abrir una ventana en la pantalla.</translation>
     </message>
     <message>
         <source>%1 needs a file name (try --help)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 necesita un nombre de archivo (pruebe --help)</translation>
     </message>
     <message>
         <source>unknown option &apos;%1&apos; (try --help)</source>
-        <translation type="unfinished"></translation>
+        <translation>opción desconocida «%1» (pruebe --help)</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos; (try --help)</source>
-        <translation type="unfinished"></translation>
+        <translation>argumento inesperado «%1» (pruebe --help)</translation>
     </message>
     <message>
         <source>no display to show the clock on (DISPLAY and WAYLAND_DISPLAY are not set).</source>
-        <translation type="unfinished"></translation>
+        <translation>no hay pantalla donde mostrar el reloj (DISPLAY y WAYLAND_DISPLAY no están definidas).</translation>
     </message>
     <message>
         <source>no home folder to keep the settings in (HOME is not set).</source>
-        <translation type="unfinished"></translation>
+        <translation>no hay carpeta personal donde guardar los ajustes (HOME no está definida).</translation>
+    </message>
+    <message>
+        <source>Kelvor Binary Clock</source>
+        <translation>Reloj binario Kelvor</translation>
     </message>
 </context>
 <context>
     <name>Settings</name>
     <message>
         <source>Unable to write to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede escribir en %1</translation>
     </message>
 </context>
 <context>
     <name>TForm2</name>
     <message>
         <source>Kelvor Binary Clock v%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Reloj binario Kelvor v%1</translation>
     </message>
     <message>
         <source>Home Page :</source>
-        <translation type="unfinished"></translation>
+        <translation>Página web :</translation>
     </message>
     <message>
         <source>E-Mail :</source>
-        <translation type="unfinished"></translation>
+        <translation>Correo :</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Acerca de</translation>
     </message>
     <message>
         <source>Ok !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡OK!</translation>
     </message>
 </context>
 <context>
     <name>TerminalClock</name>
     <message>
         <source>Always On Top has no meaning in a terminal.</source>
-        <translation type="unfinished"></translation>
+        <translation>«Siempre visible» no tiene sentido en un terminal.</translation>
     </message>
     <message>
         <source>Press a key to return to the clock.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pulse una tecla para volver al reloj.</translation>
     </message>
     <message>
         <source>Terminal too small for the clock: it needs %1 by %2, this one is %3 by %4.</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminal demasiado pequeño para el reloj: necesita %1 por %2, este tiene %3 por %4.</translation>
     </message>
     <message>
         <source>Too small: needs %1x%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Demasiado pequeño: necesita %1x%2.</translation>
     </message>
     <message>
         <source>Too small.</source>
-        <translation type="unfinished"></translation>
+        <translation>Demasiado pequeño.</translation>
     </message>
     <message>
         <source>--terminal needs a terminal for its input and output.</source>
-        <translation type="unfinished"></translation>
+        <translation>--terminal necesita un terminal para su entrada y su salida.</translation>
     </message>
 </context>
 <context>
     <name>Tfrm_main</name>
     <message>
         <source>Kelvor Binary Clock v%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Reloj binario Kelvor v%1</translation>
     </message>
     <message>
         <source>Always On &amp;Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Siempre &amp;visible</translation>
     </message>
     <message>
         <source>Show &amp;Numeric Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar hora &amp;numérica</translation>
     </message>
     <message>
         <source>&amp;24-Hour Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato de &amp;24 horas</translation>
     </message>
     <message>
         <source>&amp;Binary Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Forma &amp;binaria</translation>
     </message>
     <message>
         <source>&amp;Hexadecimal Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Forma &amp;hexadecimal</translation>
     </message>
     <message>
         <source>&amp;About...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Acerca de...</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Salir</translation>
     </message>
     <message>
         <source>N/A</source>
-        <translation type="unfinished"></translation>
+        <translation>N/D</translation>
     </message>
 </context>
 </TS>
