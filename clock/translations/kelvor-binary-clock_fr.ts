@@ -62,7 +62,7 @@ ci-dessous désigne un autre endroit.
     </message>
     <message>
         <source>Kelvor Binary Clock</source>
-        <translation>Horloge binaire Kelvor</translation>
+        <translation>Kelvor Binary Clock</translation>
     </message>
 </context>
 <context>
@@ -76,7 +76,7 @@ ci-dessous désigne un autre endroit.
     <name>TForm2</name>
     <message>
         <source>Kelvor Binary Clock v%1</source>
-        <translation>Horloge binaire Kelvor v%1</translation>
+        <translation>Kelvor Binary Clock v%1</translation>
     </message>
     <message>
         <source>Home Page :</source>
@@ -84,7 +84,7 @@ ci-dessous désigne un autre endroit.
     </message>
     <message>
         <source>E-Mail :</source>
-        <translation>Courriel :</translation>
+        <translation>E-mail :</translation>
     </message>
     <message>
         <source>About</source>
@@ -126,7 +126,7 @@ ci-dessous désigne un autre endroit.
     <name>Tfrm_main</name>
     <message>
         <source>Kelvor Binary Clock v%1</source>
-        <translation>Horloge binaire Kelvor v%1</translation>
+        <translation>Kelvor Binary Clock v%1</translation>
     </message>
     <message>
         <source>Always On &amp;Top</source>

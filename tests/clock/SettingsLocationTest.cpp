@@ -4,9 +4,9 @@
 #include "SettingsLocation.h"
 
 #include "ClockFixture.h"
+#include "ScopedEnvironment.h"
 #include "TerminalClock.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
 
 namespace kelvor::test {
@@ -45,31 +45,6 @@ unsigned Mode(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777u : 0u;
 }
 
-// Sets a variable for one test and puts back what was there.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvironmentVariable() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(SettingsLocation, MissingFoldersAreMadePrivateAndExistingOnesKeepTheirMode) {
     const TempDir dir;
     std::filesystem::create_directory(dir.Path() / "open");
@@ -86,8 +61,8 @@ TEST(SettingsLocation, MissingFoldersAreMadePrivateAndExistingOnesKeepTheirMode)
 
 TEST(SettingsLocation, ChoiceOfTheCommandLine) {
     const TempDir dir;
-    const EnvironmentVariable home("HOME", dir.Str().c_str());
-    const EnvironmentVariable xdg("XDG_CONFIG_HOME", nullptr);
+    const ScopedEnvironment home("HOME", dir.Str().c_str());
+    const ScopedEnvironment xdg("XDG_CONFIG_HOME", nullptr);
 
     EXPECT_EQ(ChooseSettingsFile({}), SettingsPath(StartupDir));
     // The named file wins, and nothing is made for it.
