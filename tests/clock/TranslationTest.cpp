@@ -215,6 +215,11 @@ TEST_P(LanguageTest, MenuCaptionsAndTheAboutBoxAreTheCataloguesTranslations) {
     EXPECT_EQ(about.StaticText5.Caption(), translation("TForm2", "E-Mail :"));
     EXPECT_EQ(about.Button1.Caption(), translation("TForm2", "Ok !"));
     EXPECT_EQ(form.Label1.Caption(), "13:05:09");
+
+    // Qt's own catalogue is there too, for the texts Qt shows itself (the boxes' buttons).
+    const std::map<std::string, QString> cancel = {
+        {"de", "Abbrechen"}, {"fr", "Annuler"}, {"es", "Cancelar"}, {"ja", "キャンセル"}};
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel.at(GetParam()));
 }
 
 TEST_P(LanguageTest, ARefusedWriteSaysSoInTheLanguage) {
