@@ -177,13 +177,15 @@ TEST_P(LanguageTest, TheWindowsShowOnlyTheLanguagesTexts) {
 }
 
 TEST_P(LanguageTest, MenuCaptionsAndTheAboutBoxAreTheCataloguesTranslations) {
-    if (GetParam().empty())
-        GTEST_SKIP() << "English: the sources, checked by the window's own tests";
+    const bool english = GetParam().empty();
     const TTranslators translators(GetParam());
     Tfrm_main& form = CreateMain();
     TForm2& about = CreateAbout();
-    const Catalogue catalogue = ReadCatalogue(GetParam());
+    const Catalogue catalogue = ReadCatalogue(english ? "de" : GetParam());
+    // English: the sources themselves, exactly.
     auto translation = [&](const char* context, const char* source) {
+        if (english)
+            return std::string(source);
         return catalogue.at({QString::fromUtf8(context), QString::fromUtf8(source)})
             .Translation.toStdString();
     };
@@ -199,7 +201,9 @@ TEST_P(LanguageTest, MenuCaptionsAndTheAboutBoxAreTheCataloguesTranslations) {
     std::set<QString> keys;
     for (const auto& [item, source] : items) {
         EXPECT_EQ(item.Caption(), translation("Tfrm_main", source));
-        EXPECT_NE(item.Caption(), source);
+        if (!english) {
+            EXPECT_NE(item.Caption(), source);
+        }
         // One access key each, and no two alike in the menu.
         const QString caption = QString::fromStdString(item.Caption());
         EXPECT_EQ(caption.count(u'&'), 1) << item.Caption();
@@ -218,7 +222,7 @@ TEST_P(LanguageTest, MenuCaptionsAndTheAboutBoxAreTheCataloguesTranslations) {
 
     // Qt's own catalogue is there too, for the texts Qt shows itself (the boxes' buttons).
     const std::map<std::string, QString> cancel = {
-        {"de", "Abbrechen"}, {"fr", "Annuler"}, {"es", "Cancelar"}, {"ja", "キャンセル"}};
+        {"", "Cancel"}, {"de", "Abbrechen"}, {"fr", "Annuler"}, {"es", "Cancelar"}, {"ja", "キャンセル"}};
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel.at(GetParam()));
 }
 
