@@ -36,8 +36,7 @@ def catalogue(language):
 
 
 def bare_env(work, lang, **extra):
-    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": work, "LANG": lang,
-           "ASAN_OPTIONS": "detect_leaks=0"}
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": work, "LANG": lang}
     env.update(extra)
     return env
 
@@ -116,7 +115,8 @@ def check_window_titles(binary, work):
             if language:
                 title = catalogue(language)[("Tfrm_main", "Kelvor Binary Clock v%1")].replace("%1", "1.0")
                 lang = LANGUAGES[language]
-            env = bare_env(work, lang, DISPLAY=server.display)
+            # Qt's libraries keep caches to the end of the process; the window is only looked at here.
+            env = bare_env(work, lang, DISPLAY=server.display, ASAN_OPTIONS="detect_leaks=0")
             clock = subprocess.Popen([binary, "--settings", os.path.join(work, "options-%s.ini" % language)],
                                      env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
