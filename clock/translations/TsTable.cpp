@@ -48,7 +48,11 @@ bool Read(const char* path, std::string& language, std::vector<Message>& message
         if (xml.isStartElement()) {
             const auto name = xml.name();
             if (name == u"TS") {
-                language = xml.attributes().value(QStringLiteral("language")).toString().section(u'_', 0, 0).toStdString();
+                language = xml.attributes()
+                               .value(QStringLiteral("language"))
+                               .toString()
+                               .section(u'_', 0, 0)
+                               .toStdString();
             } else if (name == u"name") {
                 context = xml.readElementText();
             } else if (name == u"message") {
