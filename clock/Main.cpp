@@ -4,8 +4,20 @@
 #include "Unit2.h"
 #include "tk/FormDescription.h"
 #include "tkqt/GraphicControlHost.h"
+#include "tkqt/Text.h"
+
+#include <QCoreApplication>
 
 namespace kelvor {
+
+namespace {
+
+// The window's texts in the user's language (the translators Program installs; English without one).
+std::string Translated(const char* source) {
+    return tkqt::FromQString(QCoreApplication::translate("Tfrm_main", source));
+}
+
+} // namespace
 
 bool MilitaryFormat = true;
 bool BinaryFormat = true;
@@ -22,7 +34,8 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
       N2(Make<tkqt::TMenuItem>()), Exit2(Make<tkqt::TMenuItem>()), About2(Make<tkqt::TMenuItem>()),
       options_(std::move(options)) {
     SetName("frm_main");
-    SetCaption("Kelvor Binary Clock v1.0");
+    SetCaption(
+        tkqt::FromQString(QCoreApplication::translate("Tfrm_main", "Kelvor Binary Clock v%1").arg("1.0")));
     SetBorderStyle(tkqt::TFormBorderStyle::bsToolWindow);
     SetBorderIcons({.biSystemMenu = true, .biMinimize = true, .biMaximize = false});
     SetClientSize(303, 53);
@@ -55,7 +68,7 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     Label1.SetAlignment(tkqt::TAlignment::taCenter);
     Label1.SetLayout(tkqt::TTextLayout::tlCenter);
     Label1.SetBiDiMode(tkqt::TBiDiMode::bdRightToLeftReadingOnly);
-    Label1.SetCaption("N/A");
+    Label1.SetCaption(Translated(QT_TRANSLATE_NOOP("Tfrm_main", "N/A")));
 
     MainMenu1.SetName("MainMenu1");
     PopupMenu1.SetName("PopupMenu1");
@@ -68,19 +81,25 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
         void (Tfrm_main::*Handler)(tk::TComponent&);
     };
     const Item items[] = {
-        {AlwaysOnTop1, "AlwaysOnTop1", "Always On &Top", &Tfrm_main::AlwaysOnTop1Click},
-        {ShowNumericTime1, "ShowNumericTime1", "Show &Numeric Time", &Tfrm_main::ShowNumericTime1Click},
-        {N24HourFormat1, "N24HourFormat1", "&24-Hour Format", &Tfrm_main::N24HourFormat1Click},
+        {AlwaysOnTop1, "AlwaysOnTop1", QT_TRANSLATE_NOOP("Tfrm_main", "Always On &Top"),
+         &Tfrm_main::AlwaysOnTop1Click},
+        {ShowNumericTime1, "ShowNumericTime1", QT_TRANSLATE_NOOP("Tfrm_main", "Show &Numeric Time"),
+         &Tfrm_main::ShowNumericTime1Click},
+        {N24HourFormat1, "N24HourFormat1", QT_TRANSLATE_NOOP("Tfrm_main", "&24-Hour Format"),
+         &Tfrm_main::N24HourFormat1Click},
         {N1, "N1", "-", nullptr},
-        {BinaryForm1, "BinaryForm1", "&Binary Form", &Tfrm_main::BinaryForm1Click},
-        {HexadecimalForm1, "HexadecimalForm1", "&Hexadecimal Form", &Tfrm_main::HexadecimalForm1Click},
+        {BinaryForm1, "BinaryForm1", QT_TRANSLATE_NOOP("Tfrm_main", "&Binary Form"),
+         &Tfrm_main::BinaryForm1Click},
+        {HexadecimalForm1, "HexadecimalForm1", QT_TRANSLATE_NOOP("Tfrm_main", "&Hexadecimal Form"),
+         &Tfrm_main::HexadecimalForm1Click},
         {N2, "N2", "-", nullptr},
-        {About2, "About2", "&About...", &Tfrm_main::About2Click},
-        {Exit2, "Exit2", "E&xit", &Tfrm_main::Exit2Click},
+        {About2, "About2", QT_TRANSLATE_NOOP("Tfrm_main", "&About..."), &Tfrm_main::About2Click},
+        {Exit2, "Exit2", QT_TRANSLATE_NOOP("Tfrm_main", "E&xit"), &Tfrm_main::Exit2Click},
     };
     for (const Item& item : items) {
         item.MenuItem.SetName(item.Name);
-        item.MenuItem.SetCaption(item.Caption);
+        // The separators' "-" is no text: it stays as it is in every language.
+        item.MenuItem.SetCaption(item.Handler != nullptr ? Translated(item.Caption) : item.Caption);
         if (item.Handler != nullptr)
             item.MenuItem.OnClick = [this, handler = item.Handler](tk::TComponent& sender) {
                 (this->*handler)(sender);

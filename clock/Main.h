@@ -32,6 +32,8 @@ extern TForm2* Form2;
 
 struct TMainOptions {
     std::string SettingsDir = StartupDir;
+    // Names the settings file outright when set (--settings); SettingsDir is then not used.
+    std::string SettingsFile;
     TimeSource Now = LocalTimeNow;
 };
 
@@ -81,7 +83,9 @@ public:
                         const std::string& Value);
 
     // The settings file, built afresh for every access.
-    std::string SettingsFile() const { return SettingsPath(options_.SettingsDir); }
+    std::string SettingsFile() const {
+        return options_.SettingsFile.empty() ? SettingsPath(options_.SettingsDir) : options_.SettingsFile;
+    }
 
 private:
     // The label's text and the display's line, both from one reading of the clock.

@@ -2,9 +2,12 @@
 // The settings file: four choices in section GENERAL of options.ini in the start-up directory.
 
 #include "Main.h"
+#include "Texts.h"
 #include "tk/Exception.h"
 #include "tk/IniFile.h"
+#include "tkqt/Text.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -13,15 +16,19 @@ namespace kelvor {
 
 namespace {
 
-// The box shows only "Unable to write to <path>"; the system's reason, when it gave one, goes to standard
-// error so that a refused write can be told apart (a full disk, a read-only directory, ...).
-template <typename Write> void WriteSetting(Write&& write) {
+// The box shows only "Unable to write to <path>", in the user's language; the system's reason, when it gave
+// one, goes to standard error so that a refused write can be told apart (a full disk, a read-only
+// directory, ...).
+template <typename Write> void WriteSetting(const std::string& FileName, Write&& write) {
     try {
         write();
     } catch (const tk::EIniFileException& e) {
+        // The path goes in as the bytes it is, whatever its encoding.
+        const std::string message = texts::Arg(
+            tkqt::FromQString(QCoreApplication::translate("Settings", "Unable to write to %1")), {FileName});
         if (!e.Reason().empty())
-            std::cerr << "kelvor-binary-clock: " << e.Message() << ": " << e.Reason() << '\n';
-        throw;
+            std::cerr << "kelvor-binary-clock: " << message << ": " << e.Reason() << '\n';
+        throw tk::EIniFileException(message, e.Reason());
     }
 }
 
@@ -43,17 +50,17 @@ std::string Tfrm_main::IniReadString(const std::string& FileName, const std::str
 
 void Tfrm_main::IniWriteBool(const std::string& FileName, const std::string& Section, const std::string& Key,
                              bool Value) {
-    WriteSetting([&] { tk::TIniFile(FileName).WriteBool(Section, Key, Value); });
+    WriteSetting(FileName, [&] { tk::TIniFile(FileName).WriteBool(Section, Key, Value); });
 }
 
 void Tfrm_main::IniWriteInteger(const std::string& FileName, const std::string& Section,
                                 const std::string& Key, std::int32_t Value) {
-    WriteSetting([&] { tk::TIniFile(FileName).WriteInteger(Section, Key, Value); });
+    WriteSetting(FileName, [&] { tk::TIniFile(FileName).WriteInteger(Section, Key, Value); });
 }
 
 void Tfrm_main::IniWriteString(const std::string& FileName, const std::string& Section,
                                const std::string& Key, const std::string& Value) {
-    WriteSetting([&] { tk::TIniFile(FileName).WriteString(Section, Key, Value); });
+    WriteSetting(FileName, [&] { tk::TIniFile(FileName).WriteString(Section, Key, Value); });
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "TerminalClock.h"
 
 #include "AboutInfo.h"
+#include "Texts.h"
 #include "term/Face.h"
 #include "term/Palette.h"
 #include "term/Session.h"
@@ -24,10 +25,32 @@ bool FileExists(const std::string& path) {
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-// Cells a UTF-8 text takes: one per character; the clock's texts hold no wide characters.
+// Characters that terminals show two cells wide: the East Asian wide and full-width ranges (the Japanese
+// texts' kana, kanji and full-width punctuation among them).
+bool Wide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// Cells a UTF-8 text takes: one per character, two for a wide one.
 int TextWidth(const std::string& text) {
-    return static_cast<int>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    int width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80    ? 1
+                                   : lead >= 0xF0 ? 4
+                                   : lead >= 0xE0 ? 3
+                                   : lead >= 0xC0 ? 2
+                                                  : 1;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        width += Wide(c) ? 2 : 1;
+        i += length;
+    }
+    return width;
 }
 
 } // namespace
@@ -51,7 +74,10 @@ TClockChoices StartupChoices(const std::string& settingsFile) {
 }
 
 TTerminalClock::TTerminalClock(std::string settingsDir, TimeSource now)
-    : settingsDir_(std::move(settingsDir)), now_(std::move(now)),
+    : TTerminalClock(TSettingsFile{SettingsPath(settingsDir)}, std::move(now)) {}
+
+TTerminalClock::TTerminalClock(TSettingsFile settingsFile, TimeSource now)
+    : settingsFile_(std::move(settingsFile.Path)), now_(std::move(now)),
       display_(std::make_unique<lcd::TLCDScreen>()) {
     display_->SetName("LCDScreen2");
     tk::ReadFormDescription(LCDScreen2Form, "LCDScreen2", lcd::TLCDScreen::PropertyTable(), *display_);
@@ -107,7 +133,7 @@ bool TTerminalClock::Key(char key) {
     }
     case 't':
     case 'T':
-        message_ = "Always On Top has no meaning in a terminal.";
+        message_ = texts::Tr("TerminalClock", "Always On Top has no meaning in a terminal.");
         break;
     case 'a':
     case 'A':
@@ -134,13 +160,14 @@ TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueCo
         frame.Lines.push_back(std::move(line));
     };
     if (screen_ == TScreen::About) {
-        text("Kelvor Binary Clock v1.0");
+        // The about box's own words.
+        text(texts::Arg(texts::Tr("TForm2", "Kelvor Binary Clock v%1"), {"1.0"}));
         text(about::CreditLine);
         text("");
-        text(std::string("Home Page : ") + about::HomePage);
-        text(std::string("E-Mail : ") + about::MailAddress);
+        text(std::string(texts::Tr("TForm2", "Home Page :")) + " " + about::HomePage);
+        text(std::string(texts::Tr("TForm2", "E-Mail :")) + " " + about::MailAddress);
         text("");
-        text("Press a key to return to the clock.");
+        text(texts::Tr("TerminalClock", "Press a key to return to the clock."));
     } else {
         const term::TFaceText face = term::DrawScreen(*display_, trueColor ? term::TColorMode::TrueColor
                                                                            : term::TColorMode::Palette256);
@@ -160,15 +187,22 @@ TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueCo
     const int wide = frame.Widths.empty() ? 0 : *std::max_element(frame.Widths.begin(), frame.Widths.end());
     const int high = static_cast<int>(frame.Lines.size());
     if (wide > columns || high > lines) {
-        std::string line = "Terminal too small for the clock: it needs " + std::to_string(wide) + " by " +
-                           std::to_string(high) + ", this one is " + std::to_string(columns) + " by " +
-                           std::to_string(lines) + ".";
+        const std::string w = std::to_string(wide), h = std::to_string(high);
+        std::string line = texts::Arg(
+            texts::Tr("TerminalClock",
+                      "Terminal too small for the clock: it needs %1 by %2, this one is %3 by %4."),
+            {w, h, std::to_string(columns), std::to_string(lines)});
         if (TextWidth(line) > columns)
-            line = "Too small: needs " + std::to_string(wide) + "x" + std::to_string(high) + ".";
+            line = texts::Arg(texts::Tr("TerminalClock", "Too small: needs %1x%2."), {w, h});
         if (TextWidth(line) > columns)
-            line = "Too small.";
-        if (TextWidth(line) > columns)
-            line.resize(static_cast<std::size_t>(std::max(columns, 0)));
+            line = texts::Tr("TerminalClock", "Too small.");
+        // Cut between characters, never inside one.
+        while (!line.empty() && TextWidth(line) > columns) {
+            std::size_t last = line.size() - 1;
+            while (last > 0 && (static_cast<unsigned char>(line[last]) & 0xC0) == 0x80)
+                --last;
+            line.resize(last);
+        }
         frame = {};
         text(line);
     }
@@ -200,9 +234,10 @@ std::string Compose(const TTerminalClock::TFrame& frame, int columns, int lines)
 
 } // namespace
 
-int RunTerminalClock() {
+int RunTerminalClock(const std::string& settingsFile) {
     if (!term::IsTerminal(0) || !term::IsTerminal(1)) {
-        std::fputs("kelvor-binary-clock: --terminal needs a terminal for its input and output.\n", stderr);
+        std::fprintf(stderr, "kelvor-binary-clock: %s\n",
+                     texts::Tr("TerminalClock", "--terminal needs a terminal for its input and output."));
         return 1;
     }
     try {
@@ -210,7 +245,7 @@ int RunTerminalClock() {
                                        .HideCursor = true,
                                        .RawInput = true,
                                        .OnSignal = term::TSignalAction::Notify});
-        TTerminalClock clock(StartupDir, LocalTimeNow);
+        TTerminalClock clock(TTerminalClock::TSettingsFile{settingsFile}, LocalTimeNow);
         const bool trueColor = term::ColorModeFromEnvironment() == term::TColorMode::TrueColor;
         bool running = true;
         while (running) {

@@ -33,6 +33,11 @@ public:
     enum class TScreen { Clock, About };
 
     TTerminalClock(std::string settingsDir, TimeSource now);
+    // With the settings file named outright.
+    struct TSettingsFile {
+        std::string Path;
+    };
+    TTerminalClock(TSettingsFile settingsFile, TimeSource now);
 
     // One of the menu's access keys (or Escape). Applies the command and stores the choice as the menu
     // does; false when the key ends the clock. A refused write leaves the choice made for this run and
@@ -54,12 +59,12 @@ public:
     TScreen Showing() const { return screen_; }
     const std::string& Message() const { return message_; }
     const lcd::TLCDScreen& Display() const { return *display_; }
-    std::string SettingsFile() const { return SettingsPath(settingsDir_); }
+    const std::string& SettingsFile() const { return settingsFile_; }
 
 private:
     void Store(const char* key, bool value);
 
-    std::string settingsDir_;
+    std::string settingsFile_;
     TimeSource now_;
     std::unique_ptr<lcd::TLCDScreen> display_;
     TClockChoices choices_;
@@ -72,6 +77,6 @@ private:
 std::chrono::milliseconds UntilNextSecond();
 
 // Runs the terminal clock on standard input and output until it is left; the process's exit status.
-int RunTerminalClock();
+int RunTerminalClock(const std::string& settingsFile = SettingsPath(StartupDir));
 
 } // namespace kelvor

@@ -3,7 +3,9 @@
 
 #include "AboutInfo.h"
 #include "Icon.h"
+#include "tkqt/Text.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace kelvor {
@@ -17,6 +19,11 @@ std::string MailUrl() {
 }
 
 namespace {
+
+// The about box's texts in the user's language.
+std::string Translated(const char* source) {
+    return tkqt::FromQString(QCoreApplication::translate("TForm2", source));
+}
 
 const tkqt::TFont kTextFont{.Name = "DejaVu Sans", .Height = -13, .Color = tk::clRed, .Style = {}};
 const tkqt::TFont kLinkFont{.Name = "DejaVu Sans",
@@ -33,7 +40,7 @@ TForm2::TForm2(tk::TComponent* owner, tkqt::LinkOpener opener)
       StaticText6(Make<tkqt::TStaticText>()), Button1(Make<tkqt::TButton>()), Image1(Make<tkqt::TImage>()),
       Bevel1(Make<tkqt::TBevel>()), opener_(std::move(opener)) {
     SetName("Form2");
-    SetCaption("About");
+    SetCaption(Translated(QT_TRANSLATE_NOOP("TForm2", "About")));
     SetBorderStyle(tkqt::TFormBorderStyle::bsToolWindow);
     SetClientSize(285, 132);
     SetPosition(tkqt::TPosition::poDesigned);
@@ -61,15 +68,17 @@ TForm2::TForm2(tk::TComponent* owner, tkqt::LinkOpener opener)
         const tkqt::TFont& Font;
     };
     const Text texts[] = {
-        {StaticText1, "StaticText1", 9, 7, 163, 20, "Kelvor Binary Clock v1.0", tkqt::TAlignment::taCenter,
-         kTextFont},
+        {StaticText1, "StaticText1", 9, 7, 163, 20,
+         tkqt::FromQString(QCoreApplication::translate("TForm2", "Kelvor Binary Clock v%1").arg("1.0")),
+         tkqt::TAlignment::taCenter, kTextFont},
         {StaticText2, "StaticText2", 8, 24, 226, 20, about::CreditLine, tkqt::TAlignment::taCenter,
          kTextFont},
-        {StaticText3, "StaticText3", 16, 56, 87, 20, "Home Page :", tkqt::TAlignment::taLeftJustify,
-         kTextFont},
+        {StaticText3, "StaticText3", 16, 56, 87, 20, Translated(QT_TRANSLATE_NOOP("TForm2", "Home Page :")),
+         tkqt::TAlignment::taLeftJustify, kTextFont},
         {StaticText4, "StaticText4", 104, 56, 143, 20, about::HomePage, tkqt::TAlignment::taLeftJustify,
          kLinkFont},
-        {StaticText5, "StaticText5", 16, 80, 53, 20, "E-Mail :", tkqt::TAlignment::taLeftJustify, kTextFont},
+        {StaticText5, "StaticText5", 16, 80, 53, 20, Translated(QT_TRANSLATE_NOOP("TForm2", "E-Mail :")),
+         tkqt::TAlignment::taLeftJustify, kTextFont},
         {StaticText6, "StaticText6", 104, 80, 176, 20, about::MailAddress, tkqt::TAlignment::taLeftJustify,
          kLinkFont},
     };
@@ -93,7 +102,7 @@ TForm2::TForm2(tk::TComponent* owner, tkqt::LinkOpener opener)
     Button1.SetName("Button1");
     Button1.SetBounds(232, 104, 49, 25);
     Button1.SetParent(&About_Panel);
-    Button1.SetCaption("Ok !");
+    Button1.SetCaption(Translated(QT_TRANSLATE_NOOP("TForm2", "Ok !")));
     Button1.SetDefault(false);
     Button1.SetCancel(false);
     Button1.OnClick = [this](tk::TComponent& sender) {

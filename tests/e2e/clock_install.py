@@ -21,6 +21,66 @@ def run(*args, **kwargs):
     return subprocess.run(args, capture_output=True, text=True, **kwargs)
 
 
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+LANGUAGES = ("de", "es", "fr", "ja")
+
+
+def catalogue_translation(language, context, source):
+    """The translation of a text in the clock's catalogue of a language."""
+    import xml.etree.ElementTree as ElementTree
+    path = os.path.join(SOURCE_DIR, "clock", "translations", "kelvor-binary-clock_%s.ts" % language)
+    for ctx in ElementTree.parse(path).getroot().iter("context"):
+        if ctx.findtext("name") == context:
+            for message in ctx.iter("message"):
+                if message.findtext("source") == source:
+                    return message.findtext("translation")
+    return None
+
+
+def desktop_keys(entry):
+    keys = {}
+    for line in entry.splitlines():
+        if "=" in line and not line.startswith("#"):
+            key, value = line.split("=", 1)
+            keys[key] = value
+    return keys
+
+
+def check_desktop_translations(entry):
+    """Started from the desktop, the clock keeps its settings in the configuration folder; the entry speaks
+    each shipped language, with the program's own name for itself."""
+    failures = []
+    keys = desktop_keys(entry)
+    if "--xdg-settings" not in keys.get("Exec", "").split():
+        failures.append("the desktop entry starts the clock without --xdg-settings: %r" % keys.get("Exec"))
+    for language in LANGUAGES:
+        for key in ("Name", "GenericName", "Comment", "Keywords"):
+            if not keys.get("%s[%s]" % (key, language)):
+                failures.append("the desktop entry has no %s[%s]" % (key, language))
+        name = catalogue_translation(language, "Program", "Kelvor Binary Clock")
+        if keys.get("Name[%s]" % language) != name:
+            failures.append("Name[%s] is %r, the program calls itself %r" % (language, keys.get("Name[%s]" % language), name))
+    return failures
+
+
+def check_metainfo_translations(path, entry):
+    """The metainfo's name and summary in each language are the desktop entry's."""
+    import xml.etree.ElementTree as ElementTree
+    failures = []
+    keys = desktop_keys(entry)
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    root = ElementTree.parse(path).getroot()
+    for language in LANGUAGES:
+        for tag, key in (("name", "Name"), ("summary", "Comment")):
+            found = [e.text for e in root.findall(tag) if e.get(lang) == language]
+            if found != [keys.get("%s[%s]" % (key, language))]:
+                failures.append("metainfo <%s xml:lang=%s> is %r, the desktop entry says %r"
+                                % (tag, language, found, keys.get("%s[%s]" % (key, language))))
+        if len([p for p in root.find("description") if p.get(lang) == language]) != 2:
+            failures.append("metainfo: the description is not in %s" % language)
+    return failures
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().splitlines()[-2], file=sys.stderr)
@@ -49,6 +109,7 @@ def main():
             entry = f.read()
         if "\nKeywords=" not in entry:
             failures.append("the desktop entry has no Keywords=")
+        failures += check_desktop_translations(entry)
 
         metainfo = [os.path.join(share, "metainfo", name) for name in os.listdir(os.path.join(share, "metainfo"))]
         if len(metainfo) != 1:
@@ -59,6 +120,7 @@ def main():
                 failures.append("appstreamcli validate: %s%s" % (checked.stdout, checked.stderr))
             with open(path, encoding="utf-8") as f:
                 text = f.read()
+            failures += check_metainfo_translations(path, entry)
             for part in ("<id>", "<name>", "<summary>", "<description>", "<screenshot", "<project_license>MIT",
                          '<launchable type="desktop-id">kelvor-binary-clock.desktop', "<content_rating"):
                 if part not in text:
