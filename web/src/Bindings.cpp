@@ -198,16 +198,19 @@ public:
         });
     }
     // One tick of the clock: the lines cleared, then the clock line of that time added, as the clock does.
-    void ClockTick(int hour, int minute, int second, bool military, bool binary) {
+    // Returns the line.
+    std::string ClockTick(int hour, int minute, int second, bool military, bool binary) {
         const Scope scope(*this);
         std::tm time{};
         time.tm_hour = hour;
         time.tm_min = minute;
         time.tm_sec = second;
+        const std::string line = kelvor::ComposeClockLine(time, military, binary);
         Guarded([&] {
             screen_->Lines().Clear();
-            screen_->Lines().Add(kelvor::ComposeClockLine(time, military, binary));
+            screen_->Lines().Add(line);
         });
+        return line;
     }
 
     // The boxes shown since the last call, oldest first.
