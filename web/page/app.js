@@ -61,7 +61,8 @@
     function start(lcd) {
         const properties = globalThis.KelvorProperties;
         const byName = new Map(properties.map((p) => [p.name.toLowerCase(), p]));
-        const MAX_EVENTS = 100000;
+        // Replaying a link's events must stay quick: the most a run plays, and a link holds.
+        const MAX_EVENTS = 10000;
 
         // The set-up: property assignments in the order they were made, then the lines, then the script;
         // and how many events have been played.
@@ -304,12 +305,21 @@
             }
         }
 
+        // A changed set-up starts the run afresh (and goes on playing if it was).
+        function restart() {
+            const wasPlaying = playing;
+            setPlaying(false);
+            const errors = rebuild(0);
+            if (wasPlaying) setPlaying(true);
+            return errors;
+        }
+
         // One property set from its control: the assignment moves to the end of the set-up, as the newest.
         function apply(name, value) {
             const control = controls.get(name);
             state.sets = state.sets.filter(([n]) => n !== name);
             state.sets.push([name, value]);
-            const errors = rebuild(state.events);
+            const errors = restart();
             const error = errors.get(name) || '';
             control.error.textContent = error;
             control.focusable.setAttribute('aria-invalid', error ? 'true' : 'false');
@@ -392,11 +402,10 @@
                 if (delivered > 0) {
                     addMessages(display.takeMessages(), '');
                     state.events = display.state().events;
-                    if (state.events >= MAX_EVENTS) playing = false;
                     showDisplay();
                     updateShare();
                 }
-                if (display.nextDelay() < 0) {
+                if (display.nextDelay() < 0 || state.events >= MAX_EVENTS) {
                     setPlaying(false);
                     return;
                 }
@@ -433,7 +442,7 @@
                 } else if (key === 'script') {
                     next.script = value;
                 } else if (key === 'events') {
-                    if (/^\d{1,6}$/.test(value) && Number(value) <= MAX_EVENTS) next.events = Number(value);
+                    if (/^\d{1,5}$/.test(value) && Number(value) <= MAX_EVENTS) next.events = Number(value);
                     else next.notes.push('the link\'s event count "' + value + '" is not a count');
                 } else if (key === 'zoom') {
                     if ([...$('zoom').options].some((o) => o.value === value)) next.zoom = Number(value);
@@ -616,7 +625,7 @@
         $('play').addEventListener('click', () => setPlaying(!playing));
         $('step').addEventListener('click', () => {
             setPlaying(false);
-            if (display.step()) {
+            if (state.events < MAX_EVENTS && display.step()) {
                 addMessages(display.takeMessages(), '');
                 state.events = display.state().events;
                 showDisplay();
@@ -633,12 +642,11 @@
         });
         $('lines').addEventListener('input', () => {
             state.lines = $('lines').value;
-            rebuild(state.events);
+            restart();
         });
         $('script').addEventListener('input', () => {
             state.script = $('script').value;
-            setPlaying(false);
-            rebuild(0);
+            restart();
             lintScript();
         });
         $('script').addEventListener('scroll', () => {
