@@ -329,6 +329,28 @@ test('the clock shows the clock\'s own panel and follows its choices', async () 
     await page.close();
 });
 
+test('every control has a name for screen readers and works from the keyboard', async () => {
+    const page = await openPage();
+    const unnamed = await page.$$eval('input, select, textarea, button', (all) => all
+        .filter((e) => !e.closest('[hidden]') && e.labels?.length === 0 && !e.getAttribute('aria-label') &&
+                       !e.getAttribute('aria-labelledby') && !(e.tagName === 'BUTTON' && e.textContent.trim()) &&
+                       !e.closest('fieldset')?.querySelector('legend'))
+        .map((e) => e.outerHTML.slice(0, 80)));
+    assert.deepStrictEqual(unnamed, []);
+    // Keys alone: a script typed, the step button reached with Tab and pressed with the space bar.
+    await page.focus('#script');
+    await page.keyboard.type('[horzscroll(1);]');
+    await page.focus('#play');
+    await page.keyboard.press('Tab');
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'step');
+    await page.keyboard.press('Space');
+    await page.waitForSelector('#lcd[data-events="1"]');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#lcd[data-events="0"]');
+    await page.close();
+});
+
 test('without WebAssembly the page says so; from a folder it runs', async () => {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
