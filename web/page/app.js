@@ -278,8 +278,7 @@
                     row.append(list, picker);
                     write = (v) => {
                         input.value = v;
-                        const m = /^\$00([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})$/.exec(v);
-                        if (m) picker.value = ('#' + m[3] + m[2] + m[1]).toLowerCase();
+                        picker.value = lcd.colourHex(v) || '#000000';
                     };
                 } else {
                     write = (v) => { input.value = property.kind === 'text' ? v.replace(/^'|'$/g, '') : v; };

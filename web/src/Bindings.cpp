@@ -320,6 +320,23 @@ std::string SpokenTime(int hour, int minute, int second, const std::string& cloc
     return kelvor::ComposeSpokenTime(time, clockLine, binary);
 }
 
+// A colour as describe writes it (a name or $ and eight hexadecimal digits) as the "#rrggbb" that a colour
+// picker shows, system colours resolved; "" for any other text.
+std::string ColourHex(const std::string& value) {
+    std::optional<tk::TColor> colour = tk::IdentToColor(value);
+    if (!colour && value.size() == 9 && value.front() == '$' &&
+        value.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+        colour = static_cast<tk::TColor>(std::stoul(value.substr(1), nullptr, 16));
+    if (!colour)
+        return {};
+    const tk::Pixel pixel = tk::ColorToPixel(*colour);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex = "#";
+    for (const int shift : {20, 16, 12, 8, 4, 0})
+        hex += digits[(pixel >> shift) & 0xF];
+    return hex;
+}
+
 EMSCRIPTEN_BINDINGS(kelvor_lcd) {
     emscripten::class_<Display>("Display")
         .constructor<>()
@@ -340,6 +357,7 @@ EMSCRIPTEN_BINDINGS(kelvor_lcd) {
     emscripten::function("propertyListJson", &PropertyListJson);
     emscripten::function("numericTime24", &NumericTime24);
     emscripten::function("spokenTime", &SpokenTime);
+    emscripten::function("colourHex", &ColourHex);
 }
 
 } // namespace kelvorweb

@@ -215,5 +215,7 @@ test('the clock face is the clock\'s control with its line', async () => {
         assertSamePicture(picture(clock), readPpm(out), `clock, binary ${binary}`);
     }
     assert.strictEqual(lcd.numericTime24(13, 5, 9), '13:05:09');
+    assert.deepStrictEqual(['clLime', '$00FF8000', 'clBtnFace', 'x'].map((c) => lcd.colourHex(c)),
+                           ['#00ff00', '#0080ff', lcd.colourHex('$FF00000F'), '']);
     clock.delete();
 });
