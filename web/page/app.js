@@ -54,7 +54,13 @@
         fatal(problem);
         return;
     }
-    loadModule().then(start, (error) => fatal('The display module could not start: ' + error.message));
+    loadModule().then((lcd) => {
+        try {
+            start(lcd);
+        } catch (error) {
+            fatal('The page could not start the display: ' + error.message);
+        }
+    }, (error) => fatal('The display module could not start: ' + error.message));
 
     // ---- The page ----------------------------------------------------------------------------------------
 

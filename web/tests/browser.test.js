@@ -58,6 +58,7 @@ test.before(async () => {
     browser = await puppeteer.launch({
         executablePath: findChromium(),
         headless: true,
+        timeout: 120000,
         userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
         args,
     });
@@ -70,6 +71,8 @@ test.after(async () => {
 
 async function openPage(url = base) {
     const page = await browser.newPage();
+    // A loaded machine may be slow; every wait is for a state, so a long limit costs nothing when all is well.
+    page.setDefaultTimeout(120000);
     await page.setViewport({width: 1200, height: 900});
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
