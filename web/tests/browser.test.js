@@ -189,12 +189,13 @@ test('controls, script and steps give lcdscreen play\'s picture; the address reo
     await makeSetup(page);
     const scriptFile = path.join(work, 'script.txt');
     fs.writeFileSync(scriptFile, script);
+    const frames = path.join(work, 'frames');
+    run(['play', ...setupArgs, '--script', scriptFile, '--events', '7', '--frames', frames, '--quiet']);
     for (const events of [0, 1, 3, 7]) {
         const now = Number(await page.$eval('#lcd', (c) => c.dataset.events));
         await step(page, events - now);
-        const out = path.join(work, `play-${events}.png`);
-        run(['play', ...setupArgs, '--script', scriptFile, '--events', String(events), '--output', out, '--quiet']);
-        assertSamePicture(await canvasPicture(page), readPng(out), `after ${events} events`);
+        const frame = path.join(frames, `frame-${String(events).padStart(4, '0')}.png`);
+        assertSamePicture(await canvasPicture(page), readPng(frame), `after ${events} events`);
     }
     const shown = await canvasPicture(page);
     const share = await page.$eval('#share', (e) => e.value);
