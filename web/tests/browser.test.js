@@ -85,7 +85,7 @@ async function openPage(url = base) {
 // ---- Pictures --------------------------------------------------------------------------------------------
 
 function run(args, options = {}) {
-    const r = spawnSync(lcdscreen, args, {encoding: 'latin1', ...options});
+    const r = spawnSync(lcdscreen, args, {encoding: 'utf8', ...options});
     assert.strictEqual(r.status, 0, `lcdscreen ${args.join(' ')}: ${r.stderr}`);
     return r;
 }
@@ -166,7 +166,7 @@ const script = '[animationdelay(120); horzscroll(1);]\n[horzscroll(1);]\n[setint
                '[animationdelay(300); infopaneloff(0);]\n[gotoline(0);]';
 const setup = [['NoOfChars', '14'], ['DotMatrix', 'mat7x9'], ['PixelOn', '#ff8000'], ['PixelShape', 'psRound'],
                ['AnimationRepeating', 'True']];
-const lines = ['Hello \\x0aWeb\\x0b', 'zwei Zeilen'];
+const lines = ['Hello \\x0aWeb\\x0b', 'zwei Zeilen \u20ac\u00e4'];
 
 // The set-up above, made with the page's own controls, as a person would.
 async function makeSetup(page) {
@@ -182,7 +182,7 @@ async function makeSetup(page) {
                                {}, 'NoOfLines = 2');
 }
 const setupArgs = [...setup, ['NoOfLines', '2']].flatMap(([n, v]) => ['--set', `${n}=${v}`])
-    .concat(lines.flatMap((l) => ['--line', l]));
+    .concat(lines.flatMap((l) => ['--line', l]), ['--utf8']);
 
 test('controls, script and steps give lcdscreen play\'s picture; the address reopens it', async () => {
     const page = await openPage();
