@@ -13,6 +13,7 @@
 #include "tk/Timer.h"
 #include "tkqt/Guard.h"
 #include "tkqt/Services.h"
+#include "tkqt/SurfaceView.h"
 
 #include <QtGlobal>
 #include <cstring>
@@ -441,6 +442,11 @@ void LCDScreenAdaptor::SetList(Property property, const QStringList& value) {
     d_->Write([&] { d_->Info(property).SetStrings(*d_->screen_, ToControlLines(value)); });
 }
 
+void LCDScreenAdaptor::Refuse(const QString& message) {
+    d_->Refuse(message);
+    d_->Finish();
+}
+
 void LCDScreenAdaptor::Run(const std::function<void()>& call) {
     d_->Run(call);
 }
@@ -455,6 +461,10 @@ bool LCDScreenAdaptor::MessageBoxesEnabled() const {
 
 void LCDScreenAdaptor::SetMessageBoxesEnabled(bool value) {
     d_->boxes_ = value;
+}
+
+void LCDScreenAdaptor::Draw(QPainter& painter, QSize logicalSize, const QColor& margin) const {
+    tkqt::DrawSurface(painter, d_->screen_->Surface(), logicalSize, margin);
 }
 
 QImage LCDScreenAdaptor::Image() const {

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -17,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+class QPainter;
 
 namespace lcd {
 
@@ -100,6 +103,8 @@ public:
     void SetText(Property property, const QString& value);
     void SetList(Property property, const QStringList& value);
 
+    /// Refuses a write the front end checked itself: a warning and `refused`.
+    void Refuse(const QString& message);
     /// Runs a call into the control as a write does: its messages become refusals, its changes announced.
     void Run(const std::function<void()>& call);
     /// Announces the changes made since the last announcement (also those made through Screen()).
@@ -109,6 +114,9 @@ public:
     bool MessageBoxesEnabled() const;
     void SetMessageBoxesEnabled(bool value);
 
+    /// Shows the surface as it stands on an item of `logicalSize`, crisp at the painter's device pixel ratio
+    /// (whole device pixels per surface pixel, centred; `margin` around it where a ratio leaves one).
+    void Draw(QPainter& painter, QSize logicalSize, const QColor& margin) const;
     /// The control's surface, drawn afresh, as an RGB32 image of its own (every pixel 0xFFRRGGBB).
     QImage Image() const;
     /// Whether a picture of that size stays within the pixel limit the control's bitmaps keep.

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+// The QML item LCDScreen of Kelvor.LCD as a QML program meets it: found on QML_IMPORT_PATH, drawn into the
+// window as lcdscreen draws the same settings (at whole device pixel ratios too), its script running on
+// Qt's timers with the animator's events as QML signals. This program links none of our libraries.
+
+#include "Forms.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QVariant>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kelvor::test {
+namespace {
+
+// Runs Qt's event loop until `done` holds or five seconds pass.
+bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+class QuickItem : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // CTest gives these; set here too, so that the program also runs by hand from the build tree.
+        if (qEnvironmentVariableIsEmpty("QML_IMPORT_PATH"))
+            qputenv("QML_IMPORT_PATH", KELVOR_BINARY_DIR "/qml");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+
+    // The window of a QML file of tests/quick; null when it did not load (the engine's warnings say why).
+    QQuickWindow* Load(const char* name) {
+        engine_ = std::make_unique<QQmlApplicationEngine>();
+        engine_->load(QStringLiteral(KELVOR_SOURCE_DIR "/tests/quick/") + name);
+        if (engine_->rootObjects().isEmpty())
+            return nullptr;
+        return qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+    }
+
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+};
+
+TEST_F(QuickItem, DrawsWhatLcdscreenDrawsForTheSameSettingsInWholeDevicePixels) {
+    QQuickWindow* window = Load("panel.qml");
+    ASSERT_NE(window, nullptr);
+    auto* panel = window->findChild<QQuickItem*>("panel");
+    ASSERT_NE(panel, nullptr);
+
+    QString error;
+    const QImage expected = ToolPicture(QStringLiteral(KELVOR_LCDSCREEN), Forms().front().arguments, error);
+    ASSERT_FALSE(expected.isNull()) << error.toStdString();
+    EXPECT_EQ(QSizeF(panel->width(), panel->height()), QSizeF(expected.size())) << "the control's size";
+
+    // At a whole ratio every picture pixel is a square of that many device pixels.
+    const int scale = static_cast<int>(std::floor(window->devicePixelRatio() + 1e-6));
+    const QImage shown = window->grabWindow();
+    EXPECT_TRUE(SameImage(
+        shown, expected.scaled(expected.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    QImage image;
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "image", Q_RETURN_ARG(QImage, image)));
+    EXPECT_TRUE(SameImage(image, expected)) << "image() is the control's own picture";
+}
+
+TEST_F(QuickItem, RunsItsScriptAndRaisesTheAnimatorsEventsAndRefusalsAsSignals) {
+    QQuickWindow* window = Load("script.qml");
+    ASSERT_NE(window, nullptr);
+    auto* panel = window->findChild<QQuickItem*>("panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return window->property("ends").toInt() > 0; }));
+    EXPECT_EQ(window->property("ends").toInt(), 1);
+    EXPECT_EQ(window->property("executed").toList(), (QVariantList{0, 1}));
+    EXPECT_FALSE(panel->property("animationEnabled").toBool()) << "not repeating: stopped at the end";
+    EXPECT_EQ(window->property("refusal").toString(), "Display needs at least one character!");
+    EXPECT_EQ(panel->property("noOfChars").toInt(), 10);
+
+    // The window shows the scrolled text: the item's own picture, "C       AB".
+    QImage image;
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "image", Q_RETURN_ARG(QImage, image)));
+    QString error;
+    const QImage expected = ToolPicture(QStringLiteral(KELVOR_LCDSCREEN), {"--line", "C       AB"}, error);
+    EXPECT_TRUE(SameImage(image, expected));
+    EXPECT_TRUE(SameImage(window->grabWindow(), expected));
+}
+
+} // namespace
+} // namespace kelvor::test
