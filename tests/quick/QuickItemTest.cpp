@@ -8,9 +8,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSGRendererInterface>
 #include <QVariant>
 #include <cmath>
@@ -91,6 +97,78 @@ TEST_F(QuickItem, RunsItsScriptAndRaisesTheAnimatorsEventsAndRefusalsAsSignals) 
     const QImage expected = ToolPicture(QStringLiteral(KELVOR_LCDSCREEN), {"--line", "C       AB"}, error);
     EXPECT_TRUE(SameImage(image, expected));
     EXPECT_TRUE(SameImage(window->grabWindow(), expected));
+}
+
+// The control's published properties as lcdscreen lists them: name, kind and, for enumerations and sets,
+// the value names.
+struct Published {
+    QString name;
+    QString kind;
+    QStringList values;
+};
+
+std::vector<Published> ToolProperties() {
+    QProcess tool;
+    tool.start(QStringLiteral(KELVOR_LCDSCREEN), {"properties"});
+    tool.waitForFinished(30000);
+    std::vector<Published> properties;
+    static const QRegularExpression line(QStringLiteral("^(\\w+): ([^,;]+)(?:, (.*))?; default"));
+    for (const QString& text : QString::fromUtf8(tool.readAllStandardOutput()).split('\n')) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        QString values = m.captured(3);
+        values.remove('[').remove(']');
+        properties.push_back({m.captured(1), m.captured(2), values.split(QStringLiteral(", "))});
+    }
+    return properties;
+}
+
+TEST_F(QuickItem, OffersEveryPublishedPropertyOfTheControlUnderItsQtNameWithAChangeSignal) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import Kelvor.LCD\nLCDScreen {}", QUrl());
+    const std::unique_ptr<QObject> item(component.create());
+    ASSERT_NE(item, nullptr) << component.errorString().toStdString();
+    const QMetaObject& meta = *item->metaObject();
+
+    const QStringList base = {"Left", "Top", "Width", "Height", "Enabled", "Visible", "ShowHint", "Hint"};
+    const std::vector<Published> published = ToolProperties();
+    ASSERT_FALSE(published.empty());
+    // lcdscreen takes the text and the script as --line and --script: they are not in its list.
+    QStringList expected = {"lines", "script"};
+    for (const Published& p : published) {
+        if (base.contains(p.name))
+            continue;
+        const QString qtName = p.name.left(1).toLower() + p.name.mid(1);
+        expected.append(qtName);
+        const QMetaProperty property = meta.property(meta.indexOfProperty(qtName.toLatin1()));
+        ASSERT_TRUE(property.isValid() && property.isWritable()) << qtName.toStdString();
+        EXPECT_EQ(QString::fromLatin1(property.notifySignal().name()), qtName + "Changed");
+        // QML's enumeration values begin with a capital: the control's name with its first letter raised.
+        const auto qmlName = [](const QString& value) {
+            return (value.left(1).toUpper() + value.mid(1)).toLatin1();
+        };
+        if (p.kind == "enumeration") {
+            ASSERT_TRUE(property.isEnumType()) << qtName.toStdString();
+            for (int i = 0; i < p.values.size(); ++i)
+                EXPECT_EQ(property.enumerator().keyToValue(qmlName(p.values[i])), i)
+                    << p.values[i].toStdString();
+            EXPECT_EQ(property.enumerator().keyCount(), p.values.size());
+        }
+        if (p.kind == "set") {
+            ASSERT_TRUE(property.isFlagType()) << qtName.toStdString();
+            for (int bit = 0; bit < p.values.size(); ++bit)
+                EXPECT_EQ(property.enumerator().keyToValue(qmlName(p.values[bit])), 1 << bit)
+                    << p.values[bit].toStdString();
+        }
+    }
+    QStringList own;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        own.append(QString::fromLatin1(meta.property(i).name()));
+    expected.sort();
+    own.sort();
+    EXPECT_EQ(own.join(' ').toStdString(), expected.join(' ').toStdString()) << "and no property of its own";
 }
 
 } // namespace

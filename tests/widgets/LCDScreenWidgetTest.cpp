@@ -9,13 +9,16 @@
 #include "tk/Color.h"
 #include "tk/Properties.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMessageBox>
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVariant>
 #include <cctype>
 #include <cstdint>
@@ -313,6 +316,25 @@ TEST(LCDScreenWidget, RefusesValuesOutsideTheTypeAndThoseTheControlRefusesKeepin
             EXPECT_EQ(refusals.at(0).at(0).toString(), c.message) << c.name;
         }
     }
+}
+
+TEST(LCDScreenWidget, ShowsTheControlsBoxOnlyWhenTheProgramAsksForIt) {
+    LCDScreenWidget widget;
+    EXPECT_FALSE(widget.messageBoxesEnabled());
+    widget.setMessageBoxesEnabled(true);
+    QString shown;
+    // The box is modal: it is read and closed from the event loop it runs.
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    QSignalSpy refusals(&widget, &LCDScreenWidget::refused);
+    widget.setNoOfChars(0);
+    QCoreApplication::processEvents(); // without a box, the check runs here, while `shown` lives
+    EXPECT_EQ(shown, "Display needs at least one character!");
+    EXPECT_EQ(refusals.count(), 1) << "the signal comes as well";
 }
 
 TEST(LCDScreenWidget, RefusesAPictureOverThePixelLimitAndKeepsItsLastGoodSizeAndSettings) {
