@@ -84,6 +84,7 @@ TEST_F(DesignerPlugin, AFormWithRefusedValuesLoadsWithoutABox) {
       <widget class="lcd::LCDScreenWidget" name="lcdScreen">
         <property name="pixelWidth"><number>0</number></property>
         <property name="pixelSize"><enum>bogus</enum></property>
+        <property name="pixelSpacing"><enum>bogus</enum></property>
         <property name="noOfChars"><number>3</number></property>
       </widget></widget></ui>)";
     QBuffer buffer(&form);
@@ -94,6 +95,7 @@ TEST_F(DesignerPlugin, AFormWithRefusedValuesLoadsWithoutABox) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->property("pixelWidth").toInt(), 2);
     EXPECT_EQ(panel->property("pixelSize").toInt(), 0) << "pixCustom";
+    EXPECT_EQ(panel->property("pixelSpacing").toInt(), 1) << "no enumeration value is a number";
     EXPECT_EQ(panel->property("noOfChars").toInt(), 3);
     EXPECT_EQ(panel->height(), 28);
     EXPECT_LT(panel->width(), 157) << "3 characters, not 10";
