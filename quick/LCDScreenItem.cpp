@@ -77,7 +77,6 @@ LCDScreenItem::LCDScreenItem(QQuickItem* parent)
     : QQuickPaintedItem(parent), d_(std::make_unique<Private>(*this)) {
     setAntialiasing(false);
     setSmooth(false);
-    setOpaquePainting(true);
     d_->FollowSize(d_->adaptor.Screen());
     // The control's Enabled is the item's: a disabled control draws no cells.
     connect(this, &QQuickItem::enabledChanged, this,

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -20,6 +21,7 @@
 #include <QSGRendererInterface>
 #include <QVariant>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,11 +70,26 @@ TEST_F(QuickItem, DrawsWhatLcdscreenDrawsForTheSameSettingsInWholeDevicePixels) 
     ASSERT_FALSE(expected.isNull()) << error.toStdString();
     EXPECT_EQ(QSizeF(panel->width(), panel->height()), QSizeF(expected.size())) << "the control's size";
 
-    // At a whole ratio every picture pixel is a square of that many device pixels.
-    const int scale = static_cast<int>(std::floor(window->devicePixelRatio() + 1e-6));
-    const QImage shown = window->grabWindow();
-    EXPECT_TRUE(SameImage(
-        shown, expected.scaled(expected.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    // Every picture pixel is a square of whole device pixels: as many as the largest whole number under the
+    // ratio; a ratio that is not whole leaves a band of the window's white around the centred picture. The
+    // picture is where the pixels are not white (it has none), within the window's whole device pixels.
+    const qreal ratio = window->devicePixelRatio();
+    const int scale = static_cast<int>(std::floor(ratio + 1e-6));
+    const QImage shown = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const QRect whole(0, 0, static_cast<int>(std::floor(window->width() * ratio + 1e-6)),
+                      static_cast<int>(std::floor(window->height() * ratio + 1e-6)));
+    QRect box;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            if (shown.pixel(x, y) != qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+    const QSize picture = expected.size() * scale;
+    ASSERT_EQ(box.size(), picture) << "at ratio " << ratio;
+    EXPECT_LE(std::abs(box.left() - (whole.width() - box.right() - 1)), 1) << "centred across";
+    EXPECT_LE(std::abs(box.top() - (whole.height() - box.bottom() - 1)), 1) << "centred down";
+    EXPECT_TRUE(
+        SameImage(shown.copy(box), expected.scaled(picture, Qt::IgnoreAspectRatio, Qt::FastTransformation)))
+        << "at ratio " << ratio;
     QImage image;
     ASSERT_TRUE(QMetaObject::invokeMethod(panel, "image", Q_RETURN_ARG(QImage, image)));
     EXPECT_TRUE(SameImage(image, expected)) << "image() is the control's own picture";
