@@ -17,17 +17,17 @@ int main(int argc, char** argv) {
 
     // The widget takes the size its control's properties give it; the layout keeps to it.
     auto* panel = new lcd::LCDScreenWidget;
-    panel->SetNoOfChars(20);
-    panel->SetPixelSize(lcd::LCDScreenWidget::pix2x2);
-    panel->SetPixelShape(lcd::LCDScreenWidget::psRound);
-    panel->SetColor(Qt::black);
-    panel->SetPixelOn(QColor(0, 255, 0));
-    panel->SetPixelOff(QColor(0, 48, 0));
-    panel->SetLines({QStringLiteral("Kelvor LCD in a Qt window \u2022 ")});
+    panel->setNoOfChars(20);
+    panel->setPixelSize(lcd::LCDScreenWidget::pix2x2);
+    panel->setPixelShape(lcd::LCDScreenWidget::psRound);
+    panel->setColor(Qt::black);
+    panel->setPixelOn(QColor(0, 255, 0));
+    panel->setPixelOff(QColor(0, 48, 0));
+    panel->setLines({QStringLiteral("Kelvor LCD in a Qt window \u2022 ")});
     // One script line per timer event: a 150 ms delay, then one cell to the left on every event, for ever.
-    panel->SetScript(
+    panel->setScript(
         {QStringLiteral("[animationdelay(150);]"), QStringLiteral("[horzscroll(-1); gotoline(0);]")});
-    panel->SetAnimationEnabled(true);
+    panel->start();
     layout->addWidget(panel);
 
     window.show();

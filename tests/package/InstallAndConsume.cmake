@@ -3,7 +3,7 @@
 # outside project would (the CMake package, and pkg-config for the plain one), moves the prefix and builds
 # again, and compares the plain example's pictures pixel for pixel with lcdscreen's for the same setup.
 # Run by CTest: cmake -D... -P InstallAndConsume.cmake
-foreach(var BUILD_DIR SOURCE_DIR WORK_DIR LCDSCREEN PNG_SAME DESIGNER_TESTS CXX GENERATOR LIBRARY_TYPE LIBDIR INCLUDEDIR
+foreach(var BUILD_DIR SOURCE_DIR WORK_DIR LCDSCREEN PNG_SAME DESIGNER_TESTS QUICK_TESTS CXX GENERATOR LIBRARY_TYPE LIBDIR INCLUDEDIR
             PLUGIN_DIR)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
@@ -49,6 +49,9 @@ expect_exists(${prefix} ${cmakedir}/KelvorLCDConfig.cmake ${cmakedir}/KelvorLCDC
               ${INCLUDEDIR}/kelvor-lcd/tk/Export.h ${INCLUDEDIR}/kelvor-lcd/tk/GraphicControl.h
               ${PLUGIN_DIR}/libkelvor-lcd-designer.so bin/lcdscreen bin/kelvor-binary-clock
               share/applications/kelvor-binary-clock.desktop)
+# The QML module, where Debian's Qt looks for modules under /usr.
+set(qmldir ${LIBDIR}/qt6/qml/Kelvor/LCD)
+expect_exists(${prefix} ${qmldir}/qmldir ${qmldir}/kelvor_lcd_qml.qmltypes ${qmldir}/libkelvor_lcd_qml.so)
 if(LIBRARY_TYPE STREQUAL SHARED)
     foreach(lib kelvor-lcd kelvor-lcd-widgets)
         expect_exists(${prefix} ${LIBDIR}/lib${lib}.so.1.0.0)
@@ -109,6 +112,7 @@ endfunction()
 
 build_with_cmake(lcd-png ${prefix} ${WORK_DIR}/lcd-png)
 build_with_cmake(marquee-window ${prefix} ${WORK_DIR}/marquee-window)
+build_with_cmake(qml-panel ${prefix} ${WORK_DIR}/qml-panel)
 build_with_pkg_config(${prefix} ${WORK_DIR}/lcd-png-pc)
 
 # A prefix is relocatable when a consumer still builds and runs after the whole tree moved.
@@ -149,5 +153,16 @@ execute_process(COMMAND ${WORK_DIR}/marquee-window-moved/marquee-window TIMEOUT 
                 OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT window MATCHES "timeout")
     message(FATAL_ERROR "marquee-window ended early (${window}):\n${out}")
+endif()
+
+# The installed QML module loads from the moved prefix: the item's tests pass against it, and the QML
+# example runs.
+set(ENV{QML_IMPORT_PATH} ${moved}/${LIBDIR}/qt6/qml)
+set(ENV{QT_QUICK_BACKEND} software)
+run(COMMAND ${QUICK_TESTS})
+execute_process(COMMAND ${WORK_DIR}/qml-panel/qml-panel TIMEOUT 1 RESULT_VARIABLE panel OUTPUT_VARIABLE out
+                ERROR_VARIABLE out)
+if(NOT panel MATCHES "timeout")
+    message(FATAL_ERROR "qml-panel ended early (${panel}):\n${out}")
 endif()
 message(STATUS "installed, consumed, moved and compared")

@@ -3,7 +3,9 @@
 
 #include "lcd/LCDScreenWidget.h"
 
+#include <QColor>
 #include <QIcon>
+#include <QPixmap>
 
 LCDScreenWidgetPlugin::LCDScreenWidgetPlugin(QObject* parent) : QObject(parent) {}
 
@@ -29,8 +31,18 @@ QString LCDScreenWidgetPlugin::includeFile() const {
     return QStringLiteral("lcd/LCDScreenWidget.h");
 }
 
+// The widget box shows a small panel of the widget's own drawing: two lit digits of the binary clock.
 QIcon LCDScreenWidgetPlugin::icon() const {
-    return {};
+    lcd::LCDScreenWidget panel;
+    panel.setNoOfChars(2);
+    panel.setBorderStyle(lcd::LCDScreenWidget::bsNone);
+    panel.setBorderSpace(1);
+    panel.setCharSpacing(1);
+    panel.setColor(Qt::black);
+    panel.setPixelOn(QColor(0, 255, 0));
+    panel.setPixelOff(QColor(0, 64, 0));
+    panel.setLines({QStringLiteral("10")});
+    return QIcon(QPixmap::fromImage(panel.image()));
 }
 
 bool LCDScreenWidgetPlugin::isContainer() const {
@@ -50,9 +62,9 @@ void LCDScreenWidgetPlugin::initialize(QDesignerFormEditorInterface*) {
 }
 
 QString LCDScreenWidgetPlugin::domXml() const {
-    return QStringLiteral(R"(<ui language="c++">
+    return QStringLiteral(R"(<ui language="c++" displayname="LCDScreenWidget">
  <widget class="lcd::LCDScreenWidget" name="lcdScreen">
-  <property name="Lines">
+  <property name="lines">
    <stringlist>
     <string>LCD</string>
    </stringlist>
