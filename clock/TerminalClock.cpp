@@ -2,6 +2,7 @@
 #include "TerminalClock.h"
 
 #include "AboutInfo.h"
+#include "kelvor-lcd/Version.h"
 #include "term/Face.h"
 #include "term/Palette.h"
 #include "term/Session.h"
@@ -134,7 +135,7 @@ TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueCo
         frame.Lines.push_back(std::move(line));
     };
     if (screen_ == TScreen::About) {
-        text("Kelvor Binary Clock v1.0");
+        text("Kelvor Binary Clock v" KELVOR_LCD_VERSION_SHORT);
         text(about::CreditLine);
         text("");
         text(std::string("Home Page : ") + about::HomePage);

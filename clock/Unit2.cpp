@@ -3,6 +3,7 @@
 
 #include "AboutInfo.h"
 #include "Icon.h"
+#include "kelvor-lcd/Version.h"
 
 #include <QGuiApplication>
 
@@ -13,7 +14,8 @@ std::string HomePageUrl() {
 }
 
 std::string MailUrl() {
-    return std::string("mailto:") + about::MailAddress + "?subject=About%20Binary%20Clock%20v1.0";
+    return std::string("mailto:") + about::MailAddress +
+           "?subject=About%20Binary%20Clock%20v" KELVOR_LCD_VERSION_SHORT;
 }
 
 namespace {
@@ -61,8 +63,8 @@ TForm2::TForm2(tk::TComponent* owner, tkqt::LinkOpener opener)
         const tkqt::TFont& Font;
     };
     const Text texts[] = {
-        {StaticText1, "StaticText1", 9, 7, 163, 20, "Kelvor Binary Clock v1.0", tkqt::TAlignment::taCenter,
-         kTextFont},
+        {StaticText1, "StaticText1", 9, 7, 163, 20, "Kelvor Binary Clock v" KELVOR_LCD_VERSION_SHORT,
+         tkqt::TAlignment::taCenter, kTextFont},
         {StaticText2, "StaticText2", 8, 24, 226, 20, about::CreditLine, tkqt::TAlignment::taCenter,
          kTextFont},
         {StaticText3, "StaticText3", 16, 56, 87, 20, "Home Page :", tkqt::TAlignment::taLeftJustify,

@@ -58,7 +58,7 @@ char ControlCode(char32_t c) {
 
 } // namespace
 
-class LCDScreenWidget::Private {
+class KELVOR_LCD_WIDGETS_NO_EXPORT LCDScreenWidget::Private {
 public:
     explicit Private(LCDScreenWidget& widget)
         : widget_(widget), messages_(*this), timers_([this](const std::function<void()>& event) {
