@@ -56,6 +56,18 @@ kelvor_installed_library(kelvor_lcd lcd kelvor-lcd
     OBJECTS toolkit_core_objects lcd_objects
     INCLUDES ${PROJECT_SOURCE_DIR}/toolkit/core/include ${PROJECT_SOURCE_DIR}/lcd/include ${KELVOR_GENERATED_INCLUDE_DIR}
     VERSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/kelvor-lcd.map)
+# libpng is the library's own business; a static library's users link it too (find_dependency, .pc). Found
+# as lcd/CMakeLists.txt found it.
+find_package(PNG)
+if(PNG_FOUND)
+    target_link_libraries(kelvor_lcd PRIVATE PNG::PNG)
+    set(KELVOR_PC_REQUIRES_PRIVATE "Requires.private: libpng")
+endif()
+if(PNG_FOUND AND KELVOR_LIBRARY_TYPE STREQUAL STATIC)
+    set(KELVOR_CONFIG_FINDS_PNG ON)
+else()
+    set(KELVOR_CONFIG_FINDS_PNG OFF)
+endif()
 
 # What the programs share with the library's sources but the library does not export (INI files, whole-file
 # writes, the script parser for lint): compiled again into a static library that the installed programs

@@ -367,7 +367,7 @@ int RunRender(RenderVerb& v, const Verb& verb) {
     tk::TComponent form;
     auto& screen = MakeScreen(form, v.Setup, *verb.App);
     screen.Paint();
-    WritePicture(v.Output, format, Picture::Of(screen));
+    WritePicture(v.Output, format, Picture::Of(screen), lcd::TPngCompression::pcSmall);
     return 0;
 }
 
