@@ -129,3 +129,15 @@ foreach(pc IN LISTS KELVOR_PC_FILES)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${CMAKE_BINARY_DIR}/package/${pc}.pc @ONLY)
     install(FILES ${CMAKE_BINARY_DIR}/package/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
+
+# `cmake --build build --target abi-baseline` writes the shared libraries' ABI baseline into abi/, which the
+# test abi.LibrariesKeepTheirBaseline compares the build with (abi/README.md).
+if(KELVOR_LIBRARY_TYPE STREQUAL SHARED)
+    set(_kelvor_abi_libraries kelvor_lcd)
+    if(KELVOR_BUILD_GUI)
+        list(APPEND _kelvor_abi_libraries kelvor_lcd_widgets)
+    endif()
+    add_custom_target(abi-baseline COMMAND bash ${PROJECT_SOURCE_DIR}/abi/update ${CMAKE_BINARY_DIR}
+                      DEPENDS ${_kelvor_abi_libraries} VERBATIM)
+    unset(_kelvor_abi_libraries)
+endif()

@@ -83,7 +83,8 @@ void EncodePpm(const Picture& picture, ByteSink& out) {
 }
 
 void EncodePng(const Picture& picture, ByteSink& out, lcd::TPngCompression compression) {
-    const std::size_t stride = picture.Height() > 1 ? static_cast<std::size_t>(picture.Row(1) - picture.Row(0)) : 0;
+    const std::size_t stride =
+        picture.Height() > 1 ? static_cast<std::size_t>(picture.Row(1) - picture.Row(0)) : 0;
     try {
         lcd::EncodePng({picture.Width(), picture.Height(), picture.Row(0), stride}, compression,
                        [&](std::span<const std::uint8_t> bytes) { out.Write(bytes); });

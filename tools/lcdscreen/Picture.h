@@ -51,7 +51,8 @@ private:
 };
 
 // The library's encoder; the fast setting for frames, the small one for a single picture (see the README).
-void EncodePng(const Picture& picture, ByteSink& out, lcd::TPngCompression compression = lcd::TPngCompression::pcFast);
+void EncodePng(const Picture& picture, ByteSink& out,
+               lcd::TPngCompression compression = lcd::TPngCompression::pcFast);
 void EncodePpm(const Picture& picture, ByteSink& out);
 void EncodeAnsi(const Picture& picture, ByteSink& out);
 void Encode(const Picture& picture, PictureFormat format, ByteSink& out,

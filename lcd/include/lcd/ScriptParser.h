@@ -40,7 +40,6 @@ std::int32_t CommandArgument(std::string_view statement);
 /// caller passes CountOccurrences(line, ';') as an 8-bit count and room for that many records. Stops with
 /// the tk::EConvertError of the first statement whose argument is no integer; std::out_of_range when the
 /// records cannot hold `count`.
-void ParseCommandLine(std::string_view line, std::span<CommandRecord> records,
-                                        std::uint8_t count);
+void ParseCommandLine(std::string_view line, std::span<CommandRecord> records, std::uint8_t count);
 
 } // namespace lcd
