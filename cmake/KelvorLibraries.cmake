@@ -3,8 +3,9 @@
 # other projects use them:
 #   kelvor_lcd          Kelvor::lcd          libkelvor-lcd          toolkit core, display control, animator
 #   kelvor_lcd_widgets  Kelvor::lcd_widgets  libkelvor-lcd-widgets  lcd::LCDScreenWidget and its Qt services
-# Shared unless BUILD_SHARED_LIBS is set false. The tree itself links the static in-tree libraries (lcd,
-# toolkit_core, toolkit_qt, lcd_widgets), so that tests may reach internals and every build stays fast.
+# Shared unless BUILD_SHARED_LIBS is set false. The installed programs link them (kelvor_program in
+# KelvorExports.cmake); the rest of the tree links the static in-tree libraries (lcd, toolkit_core,
+# toolkit_qt, lcd_widgets), so that tests may reach internals.
 include(CMakePackageConfigHelpers)
 
 if(NOT DEFINED BUILD_SHARED_LIBS OR BUILD_SHARED_LIBS)
