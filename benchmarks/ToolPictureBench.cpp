@@ -6,6 +6,7 @@
 #include "Output.h"
 #include "Picture.h"
 #include "Play.h"
+#include "PngSettings.h"
 #include "Setup.h"
 #include "lcd/LCDAnimator.h"
 #include "tk/Messages.h"
@@ -111,12 +112,13 @@ void ToolGifFrame(benchmark::State& state) {
 void ToolPngSettings(benchmark::State& state) {
     Panel panel;
     CountingSink sink;
-    lcdscreen::PngSettings settings;
+    lcd::TPngSettings settings;
     settings.Level = static_cast<int>(state.range(0));
     settings.Filters = static_cast<int>(state.range(1));
     settings.Strategy = static_cast<int>(state.range(2));
+    const auto image = lcd::TPngImage::Of(panel.screen.Surface());
     for (auto _ : state)
-        lcdscreen::EncodePng(panel.Picture(), sink, settings);
+        lcd::EncodePngWith(image, settings, [&](std::span<const std::uint8_t> bytes) { sink.Write(bytes); });
     state.counters["bytes"] = static_cast<double>(sink.Bytes) / static_cast<double>(state.iterations());
 }
 
@@ -176,6 +178,9 @@ BENCHMARK(ToolPngSettings)
     ->Args({1, PNG_ALL_FILTERS, Z_DEFAULT_STRATEGY})
     ->Args({6, PNG_FILTER_UP, Z_DEFAULT_STRATEGY})
     ->Args({6, PNG_ALL_FILTERS, Z_DEFAULT_STRATEGY})
+    ->Args({9, PNG_FILTER_UP, Z_DEFAULT_STRATEGY})
+    ->Args({9, PNG_FILTER_NONE | PNG_FILTER_UP, Z_DEFAULT_STRATEGY})
+    ->Args({9, PNG_ALL_FILTERS, Z_DEFAULT_STRATEGY})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ToolLinesFile)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToolPlayFrames)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -2,6 +2,7 @@
 #include "Main.h"
 
 #include "Unit2.h"
+#include "kelvor-lcd/Version.h"
 #include "tk/FormDescription.h"
 #include "tkqt/GraphicControlHost.h"
 #include "tkqt/Text.h"
@@ -34,8 +35,8 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
       N2(Make<tkqt::TMenuItem>()), Exit2(Make<tkqt::TMenuItem>()), About2(Make<tkqt::TMenuItem>()),
       options_(std::move(options)) {
     SetName("frm_main");
-    SetCaption(
-        tkqt::FromQString(QCoreApplication::translate("Tfrm_main", "Kelvor Binary Clock v%1").arg("1.0")));
+    SetCaption(tkqt::FromQString(
+        QCoreApplication::translate("Tfrm_main", "Kelvor Binary Clock v%1").arg(KELVOR_LCD_VERSION_SHORT)));
     SetBorderStyle(tkqt::TFormBorderStyle::bsToolWindow);
     SetBorderIcons({.biSystemMenu = true, .biMinimize = true, .biMaximize = false});
     SetClientSize(303, 53);

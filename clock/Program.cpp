@@ -8,6 +8,7 @@
 #include "Texts.h"
 #include "Translations.h"
 #include "Unit2.h"
+#include "kelvor-lcd/Version.h"
 #include "tk/Exception.h"
 #include "tkqt/Application.h"
 #include "tkqt/Text.h"
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
         std::fputs(kelvor::texts::Tr("Help", kUsage), stdout);
         return 0;
     case Mode::Version:
-        std::fputs("kelvor-binary-clock " KELVOR_VERSION "\n", stdout);
+        std::fputs("kelvor-binary-clock " KELVOR_LCD_VERSION_STRING "\n", stdout);
         return 0;
     case Mode::Usage:
         if (command.MissingValue) {
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
     // The name assistive technology and the desktop show. Set as the application's name, not its display
     // name: Qt appends a display name to every window title, and the captions are the clock's own.
     QApplication::setApplicationName(QStringLiteral("Kelvor Binary Clock"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    QApplication::setApplicationVersion(QStringLiteral(KELVOR_LCD_VERSION_STRING ".0"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvor-binary-clock"));
     QApplication::setWindowIcon(kelvor::ApplicationIcon());
 

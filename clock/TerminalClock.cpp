@@ -3,6 +3,7 @@
 
 #include "AboutInfo.h"
 #include "Texts.h"
+#include "kelvor-lcd/Version.h"
 #include "term/Face.h"
 #include "term/Palette.h"
 #include "term/Session.h"
@@ -161,7 +162,7 @@ TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueCo
     };
     if (screen_ == TScreen::About) {
         // The about box's own words.
-        text(texts::Arg(texts::Tr("TForm2", "Kelvor Binary Clock v%1"), {"1.0"}));
+        text(texts::Arg(texts::Tr("TForm2", "Kelvor Binary Clock v%1"), {KELVOR_LCD_VERSION_SHORT}));
         text(about::CreditLine);
         text("");
         text(std::string(texts::Tr("TForm2", "Home Page :")) + " " + about::HomePage);

@@ -3,6 +3,7 @@
 
 #include "AboutInfo.h"
 #include "Icon.h"
+#include "kelvor-lcd/Version.h"
 #include "tkqt/Text.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,8 @@ std::string HomePageUrl() {
 }
 
 std::string MailUrl() {
-    return std::string("mailto:") + about::MailAddress + "?subject=About%20Binary%20Clock%20v1.0";
+    return std::string("mailto:") + about::MailAddress +
+           "?subject=About%20Binary%20Clock%20v" KELVOR_LCD_VERSION_SHORT;
 }
 
 namespace {
@@ -69,7 +71,8 @@ TForm2::TForm2(tk::TComponent* owner, tkqt::LinkOpener opener)
     };
     const Text texts[] = {
         {StaticText1, "StaticText1", 9, 7, 163, 20,
-         tkqt::FromQString(QCoreApplication::translate("TForm2", "Kelvor Binary Clock v%1").arg("1.0")),
+         tkqt::FromQString(
+             QCoreApplication::translate("TForm2", "Kelvor Binary Clock v%1").arg(KELVOR_LCD_VERSION_SHORT)),
          tkqt::TAlignment::taCenter, kTextFont},
         {StaticText2, "StaticText2", 8, 24, 226, 20, about::CreditLine, tkqt::TAlignment::taCenter,
          kTextFont},

@@ -215,7 +215,11 @@ install)
     }
     cmake --install "$build_dir" --component lcdscreen-docs --prefix "$scratch/prefix" >/dev/null ||
         fail "cmake --install failed"
-    cmp -s "$man_page" "$scratch/prefix/share/man/man1/lcdscreen.1" || fail "man page not installed in share/man/man1"
+    # The installed page is the source with the version in its .TH line.
+    cmp -s "$build_dir/man/lcdscreen.1" "$scratch/prefix/share/man/man1/lcdscreen.1" ||
+        fail "man page not installed in share/man/man1"
+    diff <(sed '/^\.TH /d' "$man_page") <(sed '/^\.TH /d' "$scratch/prefix/share/man/man1/lcdscreen.1") >/dev/null ||
+        fail "the installed man page differs from the source beyond its .TH line"
     cmp -s "$completion" "$scratch/prefix/share/bash-completion/completions/lcdscreen" ||
         fail "completion not installed as share/bash-completion/completions/lcdscreen"
     ;;

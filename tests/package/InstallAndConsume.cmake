@@ -47,6 +47,7 @@ expect_exists(${prefix} ${cmakedir}/KelvorLCDConfig.cmake ${cmakedir}/KelvorLCDC
               ${INCLUDEDIR}/kelvor-lcd/lcd/LCDScreen.h ${INCLUDEDIR}/kelvor-lcd/lcd/LCDAnimator.h
               ${INCLUDEDIR}/kelvor-lcd/lcd/LCDScreenWidget.h ${INCLUDEDIR}/kelvor-lcd/lcd/WidgetsExport.h
               ${INCLUDEDIR}/kelvor-lcd/tk/Export.h ${INCLUDEDIR}/kelvor-lcd/tk/GraphicControl.h
+              ${INCLUDEDIR}/kelvor-lcd/kelvor-lcd/Version.h
               ${PLUGIN_DIR}/libkelvor-lcd-designer.so bin/lcdscreen bin/kelvor-binary-clock
               share/applications/kelvor-binary-clock.desktop)
 # The QML module, where Debian's Qt looks for modules under /usr.
@@ -68,6 +69,33 @@ if(LIBRARY_TYPE STREQUAL SHARED)
         if(NOT dynamic MATCHES "Library soname: \\[lib${lib}\\.so\\.1\\]")
             message(FATAL_ERROR "lib${lib} has no SONAME lib${lib}.so.1:\n${dynamic}")
         endif()
+        # Only the public interface, every symbol in the library's version node.
+        string(TOUPPER ${lib} node)
+        string(REPLACE "-" "_" node ${node})
+        run(COMMAND nm -D --defined-only -C ${prefix}/${LIBDIR}/lib${lib}.so.1.0.0 OUTPUT symbols)
+        string(REPLACE "\n" ";" symbols "${symbols}")
+        foreach(symbol IN LISTS symbols)
+            if(symbol MATCHES " [A-Za-z] ((typeinfo |typeinfo name |vtable )?for )?std::|lambda|IniDocument|TFileWriter|RemoveStaleTemporaryFiles|ParseCommandLine|RunStatement|SweepStep|::Private")
+                message(FATAL_ERROR "lib${lib} exports what is not its interface: ${symbol}")
+            endif()
+            if(NOT symbol MATCHES "@@${node}_1\\.0$" AND NOT symbol MATCHES " A ${node}_1\\.0$")
+                message(FATAL_ERROR "lib${lib} exports a symbol outside the version node ${node}_1.0: ${symbol}")
+            endif()
+        endforeach()
+    endforeach()
+    # The installed programs use the installed library, not copies of their own.
+    foreach(program lcdscreen kelvor-binary-clock)
+        run(COMMAND readelf -d ${prefix}/bin/${program} OUTPUT dynamic)
+        if(NOT dynamic MATCHES "Shared library: \\[libkelvor-lcd\\.so\\.1\\]")
+            message(FATAL_ERROR "the installed ${program} does not link libkelvor-lcd.so.1:\n${dynamic}")
+        endif()
+        if(INSTALL_RPATH AND NOT dynamic MATCHES "R(UN)?PATH\\)[^\n]*\\[\\$ORIGIN/\\.\\./${LIBDIR}\\]")
+            message(FATAL_ERROR "the installed ${program} has no RUNPATH $ORIGIN/../${LIBDIR}:\n${dynamic}")
+        endif()
+        run(COMMAND nm -C ${prefix}/bin/${program} OUTPUT own)
+        if(own MATCHES " [Tt] lcd::TLCDScreen::Paint\\(\\)")
+            message(FATAL_ERROR "the installed ${program} carries its own copy of the display control")
+        endif()
     endforeach()
 else()
     expect_exists(${prefix} ${LIBDIR}/libkelvor-lcd.a ${LIBDIR}/libkelvor-lcd-widgets.a)
@@ -79,6 +107,8 @@ if(NOT top STREQUAL "kelvor-lcd")
 endif()
 file(GLOB_RECURSE headers RELATIVE ${prefix}/${INCLUDEDIR}/kelvor-lcd ${prefix}/${INCLUDEDIR}/kelvor-lcd/*)
 file(GLOB_RECURSE internal RELATIVE ${SOURCE_DIR}/lcd/src ${SOURCE_DIR}/lcd/src/*.h)
+# The internal units the programs link statically are no interface either.
+list(APPEND internal tk/IniFile.h tk/FileWrite.h lcd/ScriptParser.h)
 foreach(header IN LISTS internal)
     get_filename_component(name ${header} NAME)
     if(headers MATCHES "(^|;|/)${name}(;|$)")
@@ -110,6 +140,17 @@ function(build_with_pkg_config prefix_dir output)
                 -Wl,-rpath,${pc_libdir} -o ${output})
 endfunction()
 
+# An unknown component is named in the error.
+file(WRITE ${WORK_DIR}/unknown-component/CMakeLists.txt
+     "cmake_minimum_required(VERSION 3.22)\nproject(unknown LANGUAGES CXX)\n"
+     "find_package(KelvorLCD 1.0 REQUIRED COMPONENTS lcd frobnicator)\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK_DIR}/unknown-component -B ${WORK_DIR}/unknown-component/build
+                        -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX}
+                RESULT_VARIABLE unknown OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(unknown EQUAL 0 OR NOT out MATCHES "no component \"frobnicator\"")
+    message(FATAL_ERROR "find_package with an unknown component did not name it (${unknown}):\n${out}")
+endif()
+
 build_with_cmake(lcd-png ${prefix} ${WORK_DIR}/lcd-png)
 build_with_cmake(marquee-window ${prefix} ${WORK_DIR}/marquee-window)
 build_with_cmake(qml-panel ${prefix} ${WORK_DIR}/qml-panel)
@@ -121,6 +162,13 @@ file(RENAME ${prefix} ${moved})
 build_with_cmake(lcd-png ${moved} ${WORK_DIR}/lcd-png-moved)
 build_with_cmake(marquee-window ${moved} ${WORK_DIR}/marquee-window-moved)
 build_with_pkg_config(${moved} ${WORK_DIR}/lcd-png-pc-moved)
+# The moved programs still find the moved library.
+if(INSTALL_RPATH AND LIBRARY_TYPE STREQUAL SHARED)
+    run(COMMAND ${moved}/bin/lcdscreen --version OUTPUT version)
+    if(NOT version MATCHES "^lcdscreen [0-9]+\\.[0-9]+\\.[0-9]+$")
+        message(FATAL_ERROR "the moved lcdscreen says ${version}")
+    endif()
+endif()
 
 # --- The same pictures as lcdscreen's
 set(setup --set NoOfChars=16 --set NoOfLines=2 --set PixelShape=psRound --set Color=clBlack --set PixelOn=clLime

@@ -7,8 +7,46 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <vector>
+
+// The writer's fsync and renameat calls, seen through the linker's --wrap (tests/CMakeLists.txt): the
+// order of the two is what keeps a power loss from leaving an empty file in the target's place.
+extern "C" int __real_fsync(int fd);
+extern "C" int __real_renameat(int fromDir, const char* from, int toDir, const char* to);
+
+namespace {
+
+struct SyncLog {
+    bool Recording = false;
+    std::vector<std::string> Calls;
+};
+
+SyncLog& Log() {
+    static SyncLog log;
+    return log;
+}
+
+std::string FdPath(int fd) {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error).string();
+}
+
+} // namespace
+
+extern "C" int __wrap_fsync(int fd) {
+    if (Log().Recording)
+        Log().Calls.push_back("fsync " + FdPath(fd));
+    return __real_fsync(fd);
+}
+
+extern "C" int __wrap_renameat(int fromDir, const char* from, int toDir, const char* to) {
+    if (Log().Recording)
+        Log().Calls.push_back(std::string("rename ") + from + " " + to);
+    return __real_renameat(fromDir, from, toDir, to);
+}
 
 namespace {
 
@@ -219,6 +257,36 @@ TEST_F(FileWriteTest, StaleTemporaryFilesGoOnlyWhenTheirWriterIsGone) {
     WriteFileWhole(target, "after");
     EXPECT_TRUE(TempFiles("options.ini").empty());
     EXPECT_EQ(Slurp(target), "after");
+}
+
+// The new content is on the disk before its name replaces the old file's, and the rename is made durable
+// after it.
+TEST_F(FileWriteTest, SyncsTheNewFileBeforeTheRenameAndTheDirectoryAfter) {
+    const std::string target = Path("options.ini");
+    Spit(target, "old");
+    Log() = {true, {}};
+    WriteFileWhole(target, "new");
+    Log().Recording = false;
+    const std::string dir = fs::canonical(dir_).string();
+    ASSERT_EQ(Log().Calls.size(), 3u) << testing::PrintToString(Log().Calls);
+    const std::string synced = Log().Calls[0];
+    ASSERT_TRUE(synced.starts_with("fsync " + dir + "/.options.ini.")) << synced;
+    EXPECT_EQ(Log().Calls[1], "rename " + fs::path(synced.substr(6)).filename().string() + " options.ini");
+    EXPECT_EQ(Log().Calls[2], "fsync " + dir);
+    EXPECT_EQ(Slurp(target), "new");
+}
+
+// Process ids reach 4194303 where pid_max is raised: the stale file of any writer is seen, whatever the
+// width of its number.
+TEST_F(FileWriteTest, StaleFilesOfLongProcessIdsAreSeen) {
+    for (pid_t pid : {pid_t{99999}, pid_t{999999}, pid_t{4194303}, pid_t{123456789}}) {
+        while (::kill(pid, 0) == 0 || errno == EPERM)
+            --pid; // a number no process has now
+        const std::string name = ".pic.png." + std::to_string(pid) + "-abcd1234.tmp";
+        Spit(dir_ / name, "x");
+        EXPECT_EQ(tk::RemoveStaleTemporaryFiles(Path("pic.png")), 1u) << name;
+        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    }
 }
 
 TEST_F(FileWriteTest, StaleFilesAreJudgedByTheirLockAndTheirName) {

@@ -62,11 +62,14 @@ const ReadCase kReadCases[] = {
     {"mismatched quotes kept", "[S]\nKEY=\"1'\n", "S", "KEY", "\"1'"},
     {"quote not around whole value", "[S]\nKEY=\"a\"b\n", "S", "KEY", "\"a\"b"},
     {"lone quote kept", "[S]\nKEY=\"\n", "S", "KEY", "\""},
+    {"empty double quotes read as empty", "[S]\nKEY=\"\"\n", "S", "KEY", ""},
+    {"empty single quotes read as empty", "[S]\nKEY=''\n", "S", "KEY", ""},
     {"empty value is present", "[S]\nKEY=\n", "S", "KEY", ""},
     {"second = belongs to value", "[S]\nKEY=a=b\n", "S", "KEY", "a=b"},
     {"semicolon after value is value", "[S]\nKEY=1 ;x\n", "S", "KEY", "1 ;x"},
     {"comment line is no key", "[S]\n;KEY=1\n", "S", "KEY", std::nullopt},
     {"indented comment line is no key", "[S]\n  ;KEY=1\n", "S", "KEY", std::nullopt},
+    {"commented-out key not found by its text", "[S]\n;KEY=1\n", "S", ";KEY", std::nullopt},
     {"hash is no comment", "[S]\n#KEY=1\n", "S", "#KEY", "1"},
     {"line without = is no key", "[S]\nKEY\n", "S", "KEY", std::nullopt},
     {"first duplicate key wins", "[S]\nKEY=1\nkey=2\n", "S", "KEY", "1"},
@@ -119,6 +122,8 @@ const WriteCase kWriteCases[] = {
     {"first duplicate key rewritten", "[S]\nK=1\nK=2\n", "S", "K", "9", "[S]\nK=9\nK=2\n"},
     {"first duplicate section used", "[S]\nA=1\n[T]\n[S]\nK=2\n", "S", "K", "9",
      "[S]\nA=1\nK=9\n[T]\n[S]\nK=2\n"},
+    {"CR inside another value kept", "[S]\nA=x\ry\r\nB=1\n", "S", "B", "2", "[S]\nA=x\ry\nB=2\n"},
+    {"new key before a commented-out key", "[S]\nA=1\n;B=2\n", "S", "C", "3", "[S]\nA=1\nC=3\n;B=2\n"},
     {"comment and hash lines kept", "[S]\n;K=1\n#K=2\n", "S", "K", "3", "[S]\n;K=1\n#K=2\nK=3\n"},
     {"CRLF read, LF written", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n", "T", "B", "3", "[S]\nA=1\n[T]\nB=3\n"},
     {"missing final line end", "[S]\nA=1", "T", "B", "2", "[S]\nA=1\n[T]\nB=2\n"},
@@ -224,17 +229,20 @@ TEST_F(IniFileTest, FirstRunCreatesTheFileInWriteOrder) {
 }
 
 TEST_F(IniFileTest, RewriteKeepsEverythingElseOfTheFile) {
-    Spit(file_, "; Kelvor clock\r\n[Window]\r\nLeft=10\r\n\r\n[General]\r\n  Binary_Format = 1\r\n"
-                "; keep me\r\nNUMERIC_TIME=1\r\n");
+    // A CR inside a value is the value's, not a line end: it stays through rewrites of other keys.
+    Spit(file_,
+         "; Kelvor clock\r\n[Window]\r\nLeft=10\r\nTitle=a\rb\r\r\n\r\n[General]\r\n  Binary_Format = 1\r\n"
+         "; keep me\r\nNUMERIC_TIME=1\r\n");
     tk::TIniFile ini(file_);
     ini.WriteBool("GENERAL", "BINARY_FORMAT", false);
     ini.WriteInteger("GENERAL", "COUNT", -12);
     ini.WriteString("Other", "Name", "a b");
-    EXPECT_EQ(Slurp(file_), "; Kelvor clock\n[Window]\nLeft=10\n\n[General]\nBinary_Format=0\n"
+    EXPECT_EQ(Slurp(file_), "; Kelvor clock\n[Window]\nLeft=10\nTitle=a\rb\n\n[General]\nBinary_Format=0\n"
                             "; keep me\nNUMERIC_TIME=1\nCOUNT=-12\n[Other]\nName=a b\n");
     EXPECT_FALSE(ini.ReadBool("GENERAL", "BINARY_FORMAT", true));
     EXPECT_EQ(ini.ReadInteger("general", "count", 0), -12);
     EXPECT_EQ(ini.ReadString("OTHER", "NAME", ""), "a b");
+    EXPECT_EQ(ini.ReadString("Window", "Title", ""), "a\rb");
     EXPECT_EQ(ini.FileName(), file_);
 }
 

@@ -6,18 +6,13 @@
 #include "Text.h"
 #include "lcd/LCDScreen.h"
 #include "tk/AsciiText.h"
+#include "tk/Exception.h"
 
 #include <algorithm>
-#include <png.h>
-#include <zlib.h>
 
 namespace lcdscreen {
 
 namespace {
-
-[[noreturn]] void CannotEncode(const char* what) {
-    throw OutputError(std::string("cannot encode the PNG picture: ") + what);
-}
 
 void RgbRow(const tk::Pixel* row, int width, std::uint8_t* out) {
     for (int x = 0; x < width; ++x) {
@@ -87,81 +82,14 @@ void EncodePpm(const Picture& picture, ByteSink& out) {
     }
 }
 
-namespace {
-
-struct PngWrite {
-    png_structp Png = nullptr;
-    png_infop Info = nullptr;
-    ~PngWrite() { png_destroy_write_struct(&Png, &Info); }
-};
-
-// libpng reports errors through longjmp; keep C++ objects with destructors out of the frame that calls
-// setjmp, and turn its error into an exception only after the jump.
-struct PngContext {
-    ByteSink* Out = nullptr;
-    const char* Error = nullptr;
-    std::exception_ptr SinkError;
-};
-
-void PngWriteData(png_structp png, png_bytep data, png_size_t size) {
-    auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
+void EncodePng(const Picture& picture, ByteSink& out, lcd::TPngCompression compression) {
+    const std::size_t stride =
+        picture.Height() > 1 ? static_cast<std::size_t>(picture.Row(1) - picture.Row(0)) : 0;
     try {
-        context->Out->Write(std::span<const std::uint8_t>(data, size));
-    } catch (...) {
-        context->SinkError = std::current_exception();
-    }
-    // Outside the handler: the jump must not leave a caught exception behind.
-    if (context->SinkError)
-        png_error(png, "output failed");
-}
-
-void PngFlush(png_structp) {}
-
-void PngError(png_structp png, png_const_charp message) {
-    auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
-    context->Error = message;
-    png_longjmp(png, 1);
-}
-
-void PngWarning(png_structp, png_const_charp) {}
-
-bool PngRun(PngWrite& write, PngContext& context, const Picture& picture, const PngSettings& settings,
-            std::uint8_t* row) {
-    if (setjmp(png_jmpbuf(write.Png)))
-        return false;
-    png_set_write_fn(write.Png, &context, PngWriteData, PngFlush);
-    png_set_IHDR(write.Png, write.Info, static_cast<png_uint_32>(picture.Width()),
-                 static_cast<png_uint_32>(picture.Height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(write.Png, settings.Level);
-    png_set_compression_strategy(write.Png, settings.Strategy >= 0 ? settings.Strategy : Z_DEFAULT_STRATEGY);
-    png_set_filter(write.Png, PNG_FILTER_TYPE_BASE, settings.Filters != 0 ? settings.Filters : PNG_FILTER_UP);
-    png_write_info(write.Png, write.Info);
-    for (int y = 0; y < picture.Height(); ++y) {
-        RgbRow(picture.Row(y), picture.Width(), row);
-        png_write_row(write.Png, row);
-    }
-    png_write_end(write.Png, write.Info);
-    return true;
-}
-
-} // namespace
-
-void EncodePng(const Picture& picture, ByteSink& out, const PngSettings& settings) {
-    PngContext context;
-    context.Out = &out;
-    PngWrite write;
-    write.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, PngError, PngWarning);
-    if (write.Png == nullptr)
-        CannotEncode("out of memory");
-    write.Info = png_create_info_struct(write.Png);
-    if (write.Info == nullptr)
-        CannotEncode("out of memory");
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.Width()) * 3);
-    if (!PngRun(write, context, picture, settings, row.data())) {
-        if (context.SinkError)
-            std::rethrow_exception(context.SinkError);
-        CannotEncode(context.Error != nullptr ? context.Error : "libpng failed");
+        lcd::EncodePng({picture.Width(), picture.Height(), picture.Row(0), stride}, compression,
+                       [&](std::span<const std::uint8_t> bytes) { out.Write(bytes); });
+    } catch (const tk::Exception& e) {
+        throw OutputError(e.Message());
     }
 }
 
@@ -204,10 +132,10 @@ void EncodeAnsi(const Picture& picture, ByteSink& out) {
     out.Write(text);
 }
 
-void Encode(const Picture& picture, PictureFormat format, ByteSink& out) {
+void Encode(const Picture& picture, PictureFormat format, ByteSink& out, lcd::TPngCompression compression) {
     switch (format) {
     case PictureFormat::Png:
-        EncodePng(picture, out);
+        EncodePng(picture, out, compression);
         return;
     case PictureFormat::Ppm:
         EncodePpm(picture, out);
@@ -218,13 +146,14 @@ void Encode(const Picture& picture, PictureFormat format, ByteSink& out) {
     }
 }
 
-void WritePicture(const std::string& path, PictureFormat format, const Picture& picture) {
+void WritePicture(const std::string& path, PictureFormat format, const Picture& picture,
+                  lcd::TPngCompression compression) {
     if (picture.Width() <= 0 || picture.Height() <= 0)
         throw OutputError("cannot write " + (path == "-" ? std::string("to standard output") : Shown(path)) +
                           ": the picture has no pixels (" + std::to_string(picture.Width()) + " by " +
                           std::to_string(picture.Height()) + ")");
     OutputFile file(path);
-    Encode(picture, format, file);
+    Encode(picture, format, file, compression);
     file.Commit();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lcd/Png.h"
 #include "tk/Color.h"
 
 #include <cstdint>
@@ -49,19 +50,16 @@ private:
     tk::Pixel background_ = 0;
 };
 
-// The zlib level and row filter of the PNG pictures; see the README for why.
-struct PngSettings {
-    int Level = 1;
-    int Filters = 0;   // a PNG_FILTER_ mask; 0 for the tool's choice
-    int Strategy = -1; // a zlib strategy; -1 for the tool's choice
-};
-
-void EncodePng(const Picture& picture, ByteSink& out, const PngSettings& settings = {});
+// The library's encoder; the fast setting for frames, the small one for a single picture (see the README).
+void EncodePng(const Picture& picture, ByteSink& out,
+               lcd::TPngCompression compression = lcd::TPngCompression::pcFast);
 void EncodePpm(const Picture& picture, ByteSink& out);
 void EncodeAnsi(const Picture& picture, ByteSink& out);
-void Encode(const Picture& picture, PictureFormat format, ByteSink& out);
+void Encode(const Picture& picture, PictureFormat format, ByteSink& out,
+            lcd::TPngCompression compression = lcd::TPngCompression::pcFast);
 
 // Writes the picture whole or not at all to `path` ("-" for standard output). Throws OutputError.
-void WritePicture(const std::string& path, PictureFormat format, const Picture& picture);
+void WritePicture(const std::string& path, PictureFormat format, const Picture& picture,
+                  lcd::TPngCompression compression = lcd::TPngCompression::pcFast);
 
 } // namespace lcdscreen

@@ -12,6 +12,7 @@
 #include "Setup.h"
 #include "Show.h"
 #include "Text.h"
+#include "kelvor-lcd/Version.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Exception.h"
 #include "tk/FormDescription.h"
@@ -31,7 +32,7 @@ namespace lcdscreen {
 
 namespace {
 
-constexpr const char* kVersion = LCDSCREEN_VERSION;
+constexpr const char* kVersion = KELVOR_LCD_VERSION_STRING;
 
 // --- Declared options: what CLI11 parses and what the help shows come from the same declarations ---------
 
@@ -366,7 +367,7 @@ int RunRender(RenderVerb& v, const Verb& verb) {
     tk::TComponent form;
     auto& screen = MakeScreen(form, v.Setup, *verb.App);
     screen.Paint();
-    WritePicture(v.Output, format, Picture::Of(screen));
+    WritePicture(v.Output, format, Picture::Of(screen), lcd::TPngCompression::pcSmall);
     return 0;
 }
 

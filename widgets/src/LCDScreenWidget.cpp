@@ -26,7 +26,7 @@ static_assert(LCDScreenWidget::spInverse == 1 << static_cast<int>(TSpecialEffect
 
 } // namespace
 
-class LCDScreenWidget::Private {
+class KELVOR_LCD_WIDGETS_NO_EXPORT LCDScreenWidget::Private {
 public:
     explicit Private(LCDScreenWidget& widget)
         : widget_(widget),

@@ -149,6 +149,8 @@ public:
 private:
     // Reaches the internals from the tests, and from nothing else.
     friend struct TLCDScreenTestAccess;
+    // The routines below are the control's own: KELVOR_LCD_NO_EXPORT keeps them out of the shared library's
+    // interface, so that they may change without breaking its users.
 
     // Fields in declaration order; stored properties carry the property's name.
     TPixelSize FPixelSize = TPixelSize::pixCustom;
@@ -198,31 +200,32 @@ private:
 
     // --- Geometry, cells and colours (Geometry.cpp, Cells.cpp) ---
     // Dot and cell size, counts from an outside resize, and the size the counts need.
-    void UpdateGeometry();
+    KELVOR_LCD_NO_EXPORT void UpdateGeometry();
     // A size set from outside is settled before a written count, so that the count takes over.
-    void SettlePendingResize();
+    KELVOR_LCD_NO_EXPORT void SettlePendingResize();
     // The two dot colours from PixelOn, PixelOff and Intensity; ends with BuildCells.
-    void UpdatePixelColors();
+    KELVOR_LCD_NO_EXPORT void UpdatePixelColors();
     // Dots per cell, geometry, and the unlit and lit cells.
-    void BuildCells();
+    KELVOR_LCD_NO_EXPORT void BuildCells();
 
     // --- Display lines (DisplayLines.cpp) ---
     // DisplayLines afresh from Lines, padded, repainted.
-    void LinesChanged();
-    void PadDisplayLines();
+    KELVOR_LCD_NO_EXPORT void LinesChanged();
+    KELVOR_LCD_NO_EXPORT void PadDisplayLines();
 
     // --- Painting (Paint.cpp) ---
     // Draws NoOfLines lines of NoOfChars cells into the face.
-    void DrawLines(tk::TBitmap& target);
+    KELVOR_LCD_NO_EXPORT void DrawLines(tk::TBitmap& target);
     // One cell: a block copy of its finished picture, or the base cell and the glyph's dots.
-    void DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse);
+    KELVOR_LCD_NO_EXPORT void DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse);
     // The cell of a glyph code drawn dot by dot: base cell, then the glyph's lit dots.
-    void ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse) const;
+    KELVOR_LCD_NO_EXPORT void ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t code,
+                                          bool inverse) const;
     // The picture DrawChar copies for a code, made on first use; null when the glyph is drawn dot by dot.
-    const tk::TBitmap* PrepareCellPicture(std::uint8_t code, bool inverse);
+    KELVOR_LCD_NO_EXPORT const tk::TBitmap* PrepareCellPicture(std::uint8_t code, bool inverse);
     // One dot with its top-left pixel at (x, y), in the canvas's colours: a single pixel under pix1x1, else
     // an ellipse or a box.
-    void DrawDot(tk::TCanvas& canvas, int x, int y, bool round) const;
+    KELVOR_LCD_NO_EXPORT void DrawDot(tk::TCanvas& canvas, int x, int y, bool round) const;
 
     // The face is composed here on every paint; kept between paints so that a paint allocates nothing.
     tk::TBitmap FFace;
@@ -231,27 +234,29 @@ private:
 
     // --- The animation engine (Animator.cpp, Engine.cpp, Scrolling.cpp) ---
     // One script line per timer event.
-    void AnimationTick(tk::TComponent& Sender);
-    void HorzScroll(std::int8_t n);
-    void VertScroll(std::int8_t n);
-    void ResetDisplay();
-    void InfoPanelOnStep(tk::TComponent& Sender);
-    void InfoPanelOffStep(tk::TComponent& Sender);
+    KELVOR_LCD_NO_EXPORT void AnimationTick(tk::TComponent& Sender);
+    KELVOR_LCD_NO_EXPORT void HorzScroll(std::int8_t n);
+    KELVOR_LCD_NO_EXPORT void VertScroll(std::int8_t n);
+    KELVOR_LCD_NO_EXPORT void ResetDisplay();
+    KELVOR_LCD_NO_EXPORT void InfoPanelOnStep(tk::TComponent& Sender);
+    KELVOR_LCD_NO_EXPORT void InfoPanelOffStep(tk::TComponent& Sender);
     // Puts the given routine into the animation timer's handler slot.
-    void SetAnimationHandler(TAnimationStep step);
+    KELVOR_LCD_NO_EXPORT void SetAnimationHandler(TAnimationStep step);
     // One statement of a script line, matched against the command words in their fixed order.
-    void RunStatement(const std::string& command, std::int32_t argument, tk::TComponent& Sender);
+    KELVOR_LCD_NO_EXPORT void RunStatement(const std::string& command, std::int32_t argument,
+                                           tk::TComponent& Sender);
     // Puts a sweep step into the timer slot and runs its first step at once.
-    void StartSweep(TAnimationStep step, tk::TComponent& Sender);
+    KELVOR_LCD_NO_EXPORT void StartSweep(TAnimationStep step, tk::TComponent& Sender);
     // One sweep step: `edit` changes each shown line at the sweep's column; then the repaint, and the move to
     // the next column, which after the last one hands the timer back to the script.
-    void SweepStep(const std::function<void(std::string& line, int index, std::size_t column)>& edit);
+    KELVOR_LCD_NO_EXPORT void
+    SweepStep(const std::function<void(std::string& line, int index, std::size_t column)>& edit);
 
     // The linked animator as the component whose removal notice clears the link; compared by address only,
     // since the notice arrives while the animator is being destroyed.
     tk::TComponent* FLCDAnimatorComponent = nullptr;
     // Clears the link and the removal notice asked for it.
-    void UnlinkAnimator();
+    KELVOR_LCD_NO_EXPORT void UnlinkAnimator();
 };
 
 } // namespace lcd

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "tk/Export.h"
+/// @file
+/// Not part of the installed library: the animation engine parses with it inside the library, and the
+/// tool's lint links it from the internal static library kelvor_lcd_internal.
 
 #include <cstdint>
 #include <span>
@@ -11,7 +13,7 @@
 namespace lcd {
 
 /// One parsed statement of an animation script line.
-struct KELVOR_LCD_EXPORT CommandRecord {
+struct CommandRecord {
     /// The command word, lowered, at most 25 characters.
     std::string Command;
     std::int32_t Argument = 0; ///< The integer between the parentheses.
@@ -23,22 +25,21 @@ struct KELVOR_LCD_EXPORT CommandRecord {
 inline constexpr std::size_t MaxCommandLength = 25;
 
 /// How many times `character` occurs in `text`.
-KELVOR_LCD_EXPORT int CountOccurrences(std::string_view text, char character);
+int CountOccurrences(std::string_view text, char character);
 
 /// The characters before the first "(" of the statement, trimmed of codes 0 to 32; empty without a "(".
-KELVOR_LCD_EXPORT std::string CommandName(std::string_view statement);
+std::string CommandName(std::string_view statement);
 
 /// The integer of a statement. The argument text is the window that starts one character after the length of
 /// the trimmed command word and ends before the first ")", so it lies between the parentheses only when "("
 /// follows the word directly. Throws tk::EConvertError when the text is no integer (an empty text included).
-KELVOR_LCD_EXPORT std::int32_t CommandArgument(std::string_view statement);
+std::int32_t CommandArgument(std::string_view statement);
 
 /// Fills the first `count` records from a script line: the first and last characters are delimiters and are
 /// dropped unread, letters A to Z are lowered, and each statement runs up to and including its ";". The
 /// caller passes CountOccurrences(line, ';') as an 8-bit count and room for that many records. Stops with
 /// the tk::EConvertError of the first statement whose argument is no integer; std::out_of_range when the
 /// records cannot hold `count`.
-KELVOR_LCD_EXPORT void ParseCommandLine(std::string_view line, std::span<CommandRecord> records,
-                                        std::uint8_t count);
+void ParseCommandLine(std::string_view line, std::span<CommandRecord> records, std::uint8_t count);
 
 } // namespace lcd

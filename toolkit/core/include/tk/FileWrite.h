@@ -2,7 +2,6 @@
 #pragma once
 
 #include "tk/Exception.h"
-#include "tk/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +14,8 @@
 /// Writing a file whole or not at all. The bytes go to a temporary file beside the target, which is synced
 /// and renamed over the target; the directory is synced after the rename. A reader therefore sees the old
 /// file or the new one, never a part, and a failed or abandoned write leaves the target as it was and no
-/// temporary file behind.
+/// temporary file behind. Not part of the installed library: programs link these units from the internal
+/// static library kelvor_lcd_internal.
 ///
 /// - A symbolic link is written through: the file it leads to is replaced, the link stays.
 /// - The mode (and, where the writer may set it, the owner) of a replaced file is kept; a new file gets the
@@ -33,7 +33,7 @@
 namespace tk {
 
 /// A write that failed: the path as the caller gave it and the system's reason (its `errno` text).
-class KELVOR_LCD_EXPORT EFileWriteError : public Exception {
+class EFileWriteError : public Exception {
 public:
     /// A failure the system reported with `error` (an `errno` value).
     EFileWriteError(std::string path, int error);
@@ -56,7 +56,7 @@ private:
 /// One write of a whole file: created with the target's path, filled with `Write`, put in place by
 /// `Commit`. Destroying it without a successful `Commit` discards everything written and leaves the target
 /// untouched. Every failure throws `EFileWriteError`; after one, the writer takes no more bytes.
-class KELVOR_LCD_EXPORT TFileWriter {
+class TFileWriter {
 public:
     /// Largest content a write in place holds in memory until `Commit` (the largest picture the display
     /// control paints fits); more is refused with EFBIG.
@@ -91,14 +91,14 @@ private:
 };
 
 /// Writes `content` as the whole new content of `path` through a `TFileWriter`.
-KELVOR_LCD_EXPORT void WriteFileWhole(const std::string& path, std::string_view content);
+void WriteFileWhole(const std::string& path, std::string_view content);
 
 /// The file a write of `path` replaces: `path` itself, or the file its symbolic links lead to.
 /// Throws `EFileWriteError` when a link leads nowhere.
-KELVOR_LCD_EXPORT std::string ResolveWriteTarget(const std::string& path);
+std::string ResolveWriteTarget(const std::string& path);
 
 /// Removes the temporary files that writers of `path` left when they died, sparing those of running
 /// writers. Returns how many it removed; failures only mean fewer removals.
-KELVOR_LCD_EXPORT std::size_t RemoveStaleTemporaryFiles(const std::string& path) noexcept;
+std::size_t RemoveStaleTemporaryFiles(const std::string& path) noexcept;
 
 } // namespace tk

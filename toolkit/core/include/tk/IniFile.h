@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "tk/Export.h"
+/// @file
+/// Not part of the installed library: the clock and the tool link these units from the internal static
+/// library kelvor_lcd_internal.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +24,7 @@ namespace tk {
 /// - a changed key is rewritten where it stands, a new key goes after the last key of its section, a new
 ///   section goes at the end of the text; every other line is kept as it was.
 /// The text is kept verbatim apart from line ends: LF and CRLF are read, LF is written.
-class KELVOR_LCD_EXPORT IniDocument {
+class IniDocument {
 public:
     /// An empty document.
     IniDocument() = default;
@@ -62,7 +64,7 @@ private:
 /// cannot keep what the user set up), keeping its mode, its links and every other line. A refused write
 /// throws EIniFileException "Unable to write to <path>" carrying the system's reason, and leaves the old
 /// file and no temporary file behind.
-class KELVOR_LCD_EXPORT TIniFile {
+class TIniFile {
 public:
     /// Longest line a read holds in memory. A longer line is judged by its start: it is still a section or
     /// key line, but a value that does not fit reads as missing. A write copies every line whole.
