@@ -78,7 +78,12 @@ if(LIBRARY_TYPE STREQUAL SHARED)
             if(symbol MATCHES " [A-Za-z] ((typeinfo |typeinfo name |vtable )?for )?std::|lambda|IniDocument|TFileWriter|RemoveStaleTemporaryFiles|ParseCommandLine|RunStatement|SweepStep|::Private")
                 message(FATAL_ERROR "lib${lib} exports what is not its interface: ${symbol}")
             endif()
-            if(NOT symbol MATCHES "@@${node}_1\\.0$" AND NOT symbol MATCHES " A ${node}_1\\.0$")
+            # The adaptor under the widget and the QML item is the plugins' private interface, in a node
+            # of its own.
+            if(symbol MATCHES "lcd::LCDScreenAdaptor" AND symbol MATCHES "@@${node}_PRIVATE_1\\.0$")
+                continue()
+            endif()
+            if(NOT symbol MATCHES "@@${node}_1\\.0$" AND NOT symbol MATCHES " A ${node}(_PRIVATE)?_1\\.0$")
                 message(FATAL_ERROR "lib${lib} exports a symbol outside the version node ${node}_1.0: ${symbol}")
             endif()
         endforeach()

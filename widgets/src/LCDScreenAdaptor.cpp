@@ -114,7 +114,7 @@ const LCDScreenAdaptor::Names& LCDScreenAdaptor::NamesOf(Property property) {
     return Table()[static_cast<std::size_t>(property)];
 }
 
-class LCDScreenAdaptor::Private {
+class KELVOR_LCD_WIDGETS_NO_EXPORT LCDScreenAdaptor::Private {
 public:
     Private(const char* owner, Events events)
         : owner_(owner), events_(std::move(events)), messages_(*this),
