@@ -142,10 +142,12 @@ TEST_F(LcdScreenOutput, FormatAndStreamRulesAreUsageErrors) {
          "you "
          "mean 'psRound'?"},
         {{"describe", "--set", "PixelOn=clLim"},
-         "invalid value 'clLim' for property PixelOn: expected a colour name or an integer; did you mean "
+         "invalid value 'clLim' for property PixelOn: expected a colour name (clRed), an integer ($00BBGGRR "
+         "in hexadecimal, red last) or #RRGGBB (red first); did you mean "
          "'clLime'?"},
         {{"describe", "--set", "PixelOn=clNoSuchColour"},
-         "invalid value 'clNoSuchColour' for property PixelOn: expected a colour name or an integer; "
+         "invalid value 'clNoSuchColour' for property PixelOn: expected a colour name (clRed), an integer "
+         "($00BBGGRR in hexadecimal, red last) or #RRGGBB (red first); "
          "accepted: "
          "clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray, clSilver, clRed, clLime, "
          "clYellow, clBlue, clFuchsia, clAqua, clWhite, clBtnFace, clBtnShadow, clBtnHighlight, "
@@ -157,7 +159,11 @@ TEST_F(LcdScreenOutput, FormatAndStreamRulesAreUsageErrors) {
         {{"describe", "--set", "NoOfChar=3"},
          "unknown property 'NoOfChar' (value '3'); did you mean 'NoOfChars'?"},
         {{"describe", "--set", "Color=#12345"},
-         "invalid value '#12345' for property Color: expected a colour name or an integer"},
+         "invalid value '#12345' for property Color: expected a colour name (clRed), an integer ($00BBGGRR "
+         "in hexadecimal, red last) or #RRGGBB (red first)"},
+        {{"describe", "--set", "Color=#GG0000"},
+         "invalid value '#GG0000' for property Color: expected a colour name (clRed), an integer ($00BBGGRR "
+         "in hexadecimal, red last) or #RRGGBB (red first)"},
         {{"help", "rendr"}, "unknown verb 'rendr'; did you mean 'render'?"},
         {{"play", "--script", script, "--overwrite"}, "--overwrite needs --frames"},
         {{"describe", "--form", form},
@@ -166,7 +172,7 @@ TEST_F(LcdScreenOutput, FormatAndStreamRulesAreUsageErrors) {
          formValue +
              ":2: invalid value 'bsNon' for property BorderStyle: expected one of bsRaised, bsLowered, "
              "bsSingle, bsNone; did you mean 'bsNone'?"},
-        {{"--verison"}, "unknown option '--verison'; did you mean '--version'? (see lcdscreen --help)"},
+        {{"--verison"}, "unknown option '--verison'; did you mean '--version'?"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -176,7 +182,7 @@ TEST_F(LcdScreenOutput, FormatAndStreamRulesAreUsageErrors) {
         const RunResult r = Run(c.args);
         EXPECT_EQ(r.Status, 2);
         EXPECT_EQ(r.Out, "");
-        EXPECT_EQ(r.Err, "lcdscreen: " + c.message + "\n");
+        EXPECT_EQ(r.Err, "lcdscreen: " + c.message + tooltest::SeeHelp(c.args) + "\n");
     }
     // A file named only by its ending is a fine name.
     for (const char* name : {".png", ".ppm"}) {
@@ -242,7 +248,7 @@ TEST_F(LcdScreenOutput, Utf8TextMapsToWindows1252AndEscapesStayBytes) {
     for (const auto& [text, message] : refused) {
         const RunResult r = Run({"describe", "--utf8", "--line", text});
         EXPECT_EQ(r.Status, 2);
-        EXPECT_EQ(r.Err, "lcdscreen: " + message + "\n");
+        EXPECT_EQ(r.Err, "lcdscreen: " + message + " (see lcdscreen describe --help)\n");
     }
 }
 
@@ -399,6 +405,10 @@ TEST_F(LcdScreenOutput, TheAnimationHoldsEveryPictureWithTheVirtualClocksDelays)
          "animationdelay(3);]\n",
          {"--set", "AnimationRepeating=True", "--events", "7", "--line", "Hi", "--set",
           "PixelShape=psRound"}},
+        // A frame with a table of its own, then frames back in the first frame's colours.
+        {"fade and back",
+         "[setintensity(-40); animationdelay(50);]\n[setintensity(0);]\n",
+         {"--set", "AnimationRepeating=True", "--events", "6", "--line", "Hi"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,8 +489,9 @@ TEST_F(LcdScreenOutput, AFramesFolderOfAnEarlierRunNeedsOverwrite) {
 
     const RunResult refused = Run({"play", "--script", script, "--frames", "frames"});
     EXPECT_EQ(refused.Status, 2);
-    EXPECT_EQ(refused.Err, "lcdscreen: the frames directory 'frames' already holds 4 frame files "
-                           "(frame-0000.png, ...); give --overwrite to replace them\n");
+    EXPECT_EQ(refused.Err,
+              "lcdscreen: the frames directory 'frames' already holds 4 frame files "
+              "(frame-0000.png, ...); give --overwrite to replace them (see lcdscreen play --help)\n");
     EXPECT_EQ(ReadFile(Path("frames/frame-0002.png")), "old");
 
     const RunResult r = Run({"play", "--script", script, "--frames", "frames", "--overwrite"});
@@ -539,7 +550,7 @@ TEST_F(LcdScreenOutput, InputsOverTheLimitAreRefusedWithoutReadingOn) {
     for (const auto& c : cases) {
         const RunResult r = Run(c.args);
         EXPECT_EQ(r.Status, 2);
-        EXPECT_EQ(r.Err, "lcdscreen: " + c.message + "\n");
+        EXPECT_EQ(r.Err, "lcdscreen: " + c.message + tooltest::SeeHelp(c.args) + "\n");
     }
 }
 
@@ -562,7 +573,8 @@ TEST_F(LcdScreenOutput, ALongMessageIsCutWhereTheToolPrintsIt) {
     const std::string refusal =
         "invalid value '" + number + "' for property NoOfChars: out of range 0 to 255";
     EXPECT_EQ(usage.Err, "lcdscreen: " + refusal.substr(0, 4096) +
-                             "...[cut: " + std::to_string(refusal.size()) + " bytes in all]\n");
+                             "...[cut: " + std::to_string(refusal.size()) +
+                             " bytes in all] (see lcdscreen describe --help)\n");
 
     // A cut never splits an escape.
     const std::string escaped = Write("e.txt", "[horzscroll(" + std::string(4093, '1') + "\x01\x01);]\n");

@@ -3,6 +3,7 @@
 
 // Runs the built lcdscreen as a subprocess in a scratch directory of its own, and reads what it wrote.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -222,6 +223,13 @@ protected:
 
     std::filesystem::path dir;
 };
+
+// What every usage error ends with: the help of the verb that `args` starts with, else the main help.
+inline std::string SeeHelp(const std::vector<std::string>& args) {
+    const std::vector<std::string> verbs = {"render", "describe", "play", "show", "lint", "properties"};
+    const bool verb = !args.empty() && std::find(verbs.begin(), verbs.end(), args[0]) != verbs.end();
+    return " (see lcdscreen " + (verb ? args[0] + " " : std::string()) + "--help)";
+}
 
 // The value of one property line ("  Name = Value") of a form description, or "" when it has none.
 inline std::string FormValue(const std::string& form, const std::string& name) {
