@@ -233,6 +233,28 @@ TEST_F(LcdScreenCli, TextEscapesAndLinesFiles) {
         << bad.Err;
 }
 
+// An empty value is the property's to judge, in a form as with --set: a text takes it, a number does not.
+TEST_F(LcdScreenCli, AFormTakesAnEmptyValueAsSetDoes) {
+    const RunResult set = Run({"describe", "--set", "About=", "--set", "NoOfChars=4"});
+    ASSERT_EQ(set.Status, 0) << set.Err;
+    const RunResult form =
+        Run({"describe", "--form",
+             Write("a.dfm", "object LCDScreen1: TLCDScreen\n  About =\n  NoOfChars = 4\nend\n")});
+    ASSERT_EQ(form.Status, 0) << form.Err;
+    EXPECT_EQ(form.Out, set.Out);
+    const std::string number = Write("n.dfm", "object LCDScreen1: TLCDScreen\n  NoOfChars =\nend\n");
+    const RunResult refused = Run({"describe", "--form", number});
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_EQ(refused.Err,
+              "lcdscreen: " + number +
+                  ":2: invalid value '' for property NoOfChars: expected an integer (see lcdscreen "
+                  "describe --help)\n");
+    EXPECT_EQ(
+        Run({"describe", "--set", "NoOfChars="}).Err,
+        "lcdscreen: invalid value '' for property NoOfChars: expected an integer (see lcdscreen describe "
+        "--help)\n");
+}
+
 TEST_F(LcdScreenCli, ARefusedValueShowsTheControlsMessageAndTheRunGoesOn) {
     const RunResult r =
         Run({"describe", "--set", "NoOfChars=0", "--set", "NoOfLines=0", "--set", "BorderSpace=9"});

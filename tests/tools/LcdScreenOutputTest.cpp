@@ -4,9 +4,11 @@
 
 #include "ToolRun.h"
 
+#include <future>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace {
 
@@ -649,3 +651,80 @@ TEST_F(LcdScreenOutput, AProgressLineShowsOnATerminalOnly) {
 }
 
 } // namespace
+
+// What is no regular file cannot be replaced by a rename: a device or a FIFO gets the bytes straight, and
+// a failure names it with the system's reason.
+TEST_F(LcdScreenOutput, OutputsThatAreNoRegularFileAreWrittenStraightThrough) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(Run({"render", "--output", "picture.ppm"}).Status, 0);
+    const std::string picture = ReadFile(Path("picture.ppm"));
+
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    // The reader opens the FIFO as the tool does, so neither waits for the other for ever.
+    auto read = std::async(std::launch::async, [&] { return ReadFile(Path("fifo")); });
+    const RunResult fifo = Run({"render", "--output", "fifo", "--format", "ppm"});
+    EXPECT_EQ(fifo.Status, 0) << fifo.Err;
+    if (read.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        ::close(::open(Path("fifo").c_str(), O_WRONLY | O_NONBLOCK)); // let the reader go: it sees the end
+    EXPECT_EQ(read.get(), picture);
+    EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+
+    const std::string script = Write("s.txt", "[horzscroll(1);]\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"render", "--output", "/dev/null", "--format", "png"},
+          std::vector<std::string>{"play", "--script", script, "--events", "2", "--animation",
+                                   "/dev/null"}}) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+    }
+    const RunResult full = Run({"render", "--output", "/dev/full", "--format", "ppm"});
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_EQ(full.Err, "lcdscreen: cannot write '/dev/full': No space left on device\n");
+    // Nothing was left beside the FIFO.
+    EXPECT_EQ(FrameNames("."), (std::vector<std::string>{"fifo", "picture.ppm", "s.txt"}));
+}
+
+// PNG, PPM and GIF bytes never go to a terminal; terminal text does.
+TEST_F(LcdScreenOutput, BinaryPicturesAreRefusedOnATerminal) {
+    const std::string script = Write("s.txt", "[horzscroll(1);]\n");
+    Streams terminal;
+    terminal.StdoutTerminal = true;
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"render", "--output", "-", "--format", "png"},
+         "will not write a PNG picture to the terminal (standard output); give a file, or --format ansi for "
+         "terminal text"},
+        {{"play", "--script", script, "--output", "-", "--format", "ppm"},
+         "will not write a PPM picture to the terminal (standard output); give a file, or --format ansi for "
+         "terminal text"},
+        {{"play", "--script", script, "--animation", "-"},
+         "will not write a GIF animation to the terminal (standard output); give --animation a file"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run(c.args, terminal);
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, "lcdscreen: " + c.message + tooltest::SeeHelp(c.args) + "\n");
+    }
+    const RunResult ansi = Run({"render", "--output", "-", "--format", "ansi"}, terminal);
+    EXPECT_EQ(ansi.Status, 0) << ansi.Err;
+    EXPECT_NE(ansi.Out.find("\xe2\x96\x80"), std::string::npos);
+}
+
+// lint's report and show's frames name the system's reason when standard output fails; lint's status for
+// it is its own, apart from "problems found".
+TEST_F(LcdScreenOutput, AFailedStandardOutputIsNamedWithItsReason) {
+    const std::string broken = Write("broken.txt", "[horzscroll (1);]\n");
+    Streams full;
+    full.StdoutPath = "/dev/full";
+    const RunResult lint = Run({"lint", broken}, full);
+    EXPECT_EQ(lint.Status, 3);
+    EXPECT_EQ(lint.Err, "lcdscreen: cannot write to standard output: No space left on device\n");
+    const RunResult show = Run({"show", "--line", "Hi"}, full);
+    EXPECT_EQ(show.Status, 1);
+    EXPECT_EQ(show.Err, "lcdscreen: cannot write to standard output: No space left on device\n");
+}
