@@ -409,7 +409,7 @@ TEST_F(LcdScreenOutput, TheAnimationHoldsEveryPictureWithTheVirtualClocksDelays)
           "PixelShape=psRound"}},
         // A frame with a table of its own, then frames back in the first frame's colours.
         {"fade and back",
-         "[setintensity(-40); animationdelay(50);]\n[setintensity(0);]\n",
+         "[setintensity(-40); animationdelay(50);]\n[setintensity(127);]\n",
          {"--set", "AnimationRepeating=True", "--events", "6", "--line", "Hi"}},
     };
     for (const auto& c : cases) {
