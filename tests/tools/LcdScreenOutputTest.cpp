@@ -698,6 +698,9 @@ TEST_F(LcdScreenOutput, BinaryPicturesAreRefusedOnATerminal) {
         {{"render", "--output", "-", "--format", "png"},
          "will not write a PNG picture to the terminal (standard output); give a file, or --format ansi for "
          "terminal text"},
+        {{"render", "--output", "/dev/stdout", "--format", "png"},
+         "will not write a PNG picture to the terminal '/dev/stdout'; give a file, or --format ansi for "
+         "terminal text"},
         {{"play", "--script", script, "--output", "-", "--format", "ppm"},
          "will not write a PPM picture to the terminal (standard output); give a file, or --format ansi for "
          "terminal text"},
