@@ -179,6 +179,20 @@ void PrintSummary(const Collector& c) {
     constexpr double kPlayFramesBefore = 147.9e9;
     ratioLine("play --frames 5000 events, before / now", kPlayFramesBefore,
               c.Nanoseconds("ToolPlayFrames/5000/iterations:1/real_time"), "> 10:", 10, false);
+
+    // play on the clock face: a PNG file per event against one GIF, and how the time per frame grows.
+    const auto perEvent = [&](const char* output, int events) -> std::optional<double> {
+        const auto ns = c.Nanoseconds(std::string("ToolPlayPerEvent/") + output + "/" +
+                                      std::to_string(events) + "/iterations:1/real_time");
+        if (!ns)
+            return std::nullopt;
+        return *ns / events;
+    };
+    for (const int events : {1000, 10000})
+        ratioLine(("play --frames / --animation per event, " + std::to_string(events)).c_str(),
+                  perEvent("frames", events), perEvent("animation", events), "<= 2:", 2, true);
+    ratioLine("play --frames per event, 10000 / 1000 events", perEvent("frames", 10000),
+              perEvent("frames", 1000), "<= 1.5:", 1.5, true);
 }
 
 } // namespace

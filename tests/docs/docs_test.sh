@@ -121,6 +121,8 @@ completion)
     mkdir -p "$scratch/frames-dir" && touch "$scratch/script.txt"
     offered=$(cd "$scratch" && complete_words lcdscreen play --script scr)
     [[ $offered == script.txt ]] || fail "--script completes to [$offered], not script.txt"
+    offered=$(cd "$scratch" && complete_words lcdscreen lint scr)
+    [[ $offered == script.txt ]] || fail "lint's operand completes to [$offered], not script.txt"
     offered=$(cd "$scratch" && complete_words lcdscreen play --frames '')
     [[ $offered == frames-dir ]] || fail "--frames completes to [$offered], not only the directory"
     # Set values are words with brackets: a file in the way must not turn them into glob matches.

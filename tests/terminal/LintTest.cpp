@@ -51,11 +51,14 @@ const std::vector<Case>& Cases() {
          "2: warning: unknown command \"horzscrol\"; did you mean \"horzscroll\"? (it is ignored)"},
         {"horzscroll(1); vertscroll(1);]",
          "2: warning: unknown command \"orzscroll\"; did you mean \"horzscroll\"? (it is ignored)"},
+        {"[horzscrl(1);]",
+         "2: warning: unknown command \"horzscrl\"; did you mean \"horzscroll\"? (it is ignored)"},
+        {"[horzscr(1);]", "2: warning: unknown command \"horzscr\" (it is ignored)"},
         {"[frobnicate(1);]", "2: warning: unknown command \"frobnicate\" (it is ignored)"},
         {"[horzscroll(1)extra;]", "2: warning: text \"extra\" between \")\" and \";\" is ignored"},
         {"[horzscroll(1); vertscroll(1)]",
          "17: warning: a statement after the last \";\" is never run (every statement ends with \";\")"},
-        {"[gotoline(99);]", "2: warning: gotoline(99) is past the script's last line, 16"},
+        {"[gotoline(99);]", "2: warning: gotoline(99) is past the script's last line, 18"},
         {"[" + Repeat("horzscroll(1);", 257) + "]",
          "16: warning: 257 statements on one line: only the first 1 are run (at most 255 are counted)"},
         {"[horzscroll(1); vertscroll(-1); gotoline(0);]", nullptr},
@@ -78,6 +81,24 @@ TEST(Lint, ReportsEachKindOfProblemAtItsLineAndColumn) {
     std::ostringstream out;
     EXPECT_EQ(lcdscreen::RunLint("script.txt", ScriptOf(Cases()), out), 1);
     EXPECT_EQ(out.str(), expected);
+}
+
+// A message is cut as the tool cuts every message: within its first 4096 escaped bytes, at whole escapes.
+TEST(Lint, ALongMessageIsCutBetweenEscapes) {
+    const std::string bytes(1100, '\x01');
+    std::ostringstream out;
+    EXPECT_EQ(lcdscreen::RunLint("s", {"[horzscroll(" + bytes + ");]"}, out), 1);
+    const std::string message = "'" + Repeat("\\x01", 1100) + "' is not a valid integer value";
+    const std::string head = "s:1:2: error: ";
+    const std::string tail =
+        "...[cut: " + std::to_string(message.size()) + " bytes in all] (blank before \")\")\n";
+    const std::string report = out.str();
+    ASSERT_TRUE(report.starts_with(head + "'\\x01") && report.ends_with(tail)) << report;
+    const std::string kept = report.substr(head.size(), report.size() - head.size() - tail.size());
+    EXPECT_LE(kept.size(), 4096u);
+    EXPECT_GT(kept.size(), 4096u - 4);
+    EXPECT_EQ(kept, message.substr(0, kept.size()));
+    EXPECT_EQ((kept.size() - 1) % 4, 0u) << "a whole number of escapes after the quote";
 }
 
 TEST(Lint, ACleanScriptPrintsNothing) {

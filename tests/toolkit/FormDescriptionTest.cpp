@@ -254,7 +254,9 @@ TEST(FormReader, MalformedOrUnknownGivesFileAndLine) {
         {"object G: TGadget extra\nend\n", 1,
          "expected 'object NAME: CLASS', found 'object G: TGadget extra'"},
         {"object G: TGadget\n  Count 5\nend\n", 2, "expected '=' after 'Count'"},
-        {"object G: TGadget\n  Count =\nend\n", 2, "the value of 'Count' is missing"},
+        // An empty value is the property's to judge, as when it is set alone.
+        {"object G: TGadget\n  Count =\nend\n", 2,
+         "invalid value '' for property Count: expected an integer"},
         {"object G: TGadget\n  = 5\nend\n", 2, "expected 'Name = Value' or 'end', found '= 5'"},
         {"object G: TGadget\n  Count = 5\n", 2, "missing 'end' of the object 'G'"},
         {"object G: TGadget\nend\nend\n", 3, "unexpected text after 'end': 'end'"},

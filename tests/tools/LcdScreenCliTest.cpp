@@ -46,15 +46,24 @@ TEST_F(LcdScreenCli, ErrorsGiveTheirExitStatusAndOneLine) {
         {{}, 2, "no verb given ..."},
         {{"frobnicate"},
          2,
-         "unknown verb 'frobnicate'; accepted: render, describe, play, show, lint, properties, help (see "
-         "lcdscreen --help)"},
-        {{"rendr"}, 2, "unknown verb 'rendr'; did you mean 'render'? (see lcdscreen --help)"},
+         "unknown verb 'frobnicate'; accepted: render, describe, play, show, lint, properties, help"},
+        {{"rendr"}, 2, "unknown verb 'rendr'; did you mean 'render'?"},
         {{"render", "--output", "x.png", "--bogus"}, 2, "unknown option '--bogus'; accepted: --form, ..."},
         {{"render", "--output", "x.png", "--ouptut", "y.png"},
          2,
-         "unknown option '--ouptut'; did you mean '--output'? (see lcdscreen render --help)"},
-        {{"render", "--output", "x.png", "stray"}, 2, "unexpected argument 'stray' ..."},
-        {{"render"}, 2, "--output is required for render ..."},
+         "unknown option '--ouptut'; did you mean '--output'?"},
+        // A unique start of an option names it, before any option that is merely close.
+        {{"render", "--out", "x.png"}, 2, "unknown option '--out'; did you mean '--output'?"},
+        {{"render", "--output", "x.png", "--l", "a"}, 2, "unknown option '--l'; accepted: --form, ..."},
+        // CLI11's own complaints, in the tool's words.
+        {{"render", "--output"}, 2, "--output needs a value: --output FILE"},
+        {{"render", "--output", "x.png", "--output", "y.png"},
+         2,
+         "--output is given more than once; give it once"},
+        {{"render", "--output", "x.png", "--", "--output", "y.png"}, 2, "unexpected argument '--output'"},
+        {{"--", "render"}, 2, "unexpected argument 'render'"},
+        {{"render", "--output", "x.png", "stray"}, 2, "unexpected argument 'stray'"},
+        {{"render"}, 2, "--output is required for render"},
         {{"render", "--output", "x.gif"},
          2,
          "the output file 'x.gif' must end in .png, .ppm or .ans (or give --format)"},
@@ -90,7 +99,13 @@ TEST_F(LcdScreenCli, ErrorsGiveTheirExitStatusAndOneLine) {
         {{"describe", "--set", "PixelOn=$100000000"},
          2,
          "invalid value '$100000000' for property PixelOn: ..."},
-        {{"describe", "--set", "Nope=1"}, 2, "unknown property 'Nope' (value '1'); did you mean 'Top'?"},
+        // Two edits are too many for a name of three or four letters.
+        {{"describe", "--set", "Foo=1"}, 2, "unknown property 'Foo' (value '1')"},
+        {{"describe", "--set", "Nope=1"}, 2, "unknown property 'Nope' (value '1')"},
+        {{"describe", "--set", "Widht=1"}, 2, "unknown property 'Widht' (value '1'); did you mean 'Width'?"},
+        {{"describe", "--set", "Lines=1"},
+         2,
+         "--set does not take the list Lines (value '1'); use --line or --lines-file"},
         {{"describe", "--set", "Zzzzzzzzzz=1"}, 2, "unknown property 'Zzzzzzzzzz' (value '1')"},
         {{"describe", "--set", "NoOfChars"}, 2, "--set needs NAME=VALUE, got 'NoOfChars'"},
         {{"describe", "--line", "a\\qb"}, 2, "--line: invalid escape '\\q' at byte 2 ..."},
@@ -104,7 +119,7 @@ TEST_F(LcdScreenCli, ErrorsGiveTheirExitStatusAndOneLine) {
          2,
          badValueForm + ":3: invalid value '300' for property NoOfChars: out of range 0 to 255"},
         {{"play", "--script", "missing.txt"}, 2, "cannot read 'missing.txt': ..."},
-        {{"play"}, 2, "--script is required for play ..."},
+        {{"play"}, 2, "--script is required for play"},
         {{"play", "--script", script, "--events", "-1"}, 2, "invalid value '-1' for --events: ..."},
         {{"play", "--script", script, "--current-line", "40000"},
          2,
@@ -127,7 +142,10 @@ TEST_F(LcdScreenCli, ErrorsGiveTheirExitStatusAndOneLine) {
         ASSERT_EQ(r.Err.back(), '\n');
         const std::string line = r.Err.substr(0, r.Err.size() - 1);
         ASSERT_EQ(line.rfind("lcdscreen: ", 0), 0u) << line;
-        const std::string message = line.substr(11);
+        std::string message = line.substr(11);
+        const std::string help = c.status == 2 ? tooltest::SeeHelp(c.args) : "";
+        ASSERT_TRUE(message.ends_with(help)) << message;
+        message.resize(message.size() - help.size());
         if (c.message.size() > 3 && c.message.ends_with("...")) {
             EXPECT_EQ(message.substr(0, c.message.size() - 3), c.message.substr(0, c.message.size() - 3));
         } else {
@@ -213,6 +231,28 @@ TEST_F(LcdScreenCli, TextEscapesAndLinesFiles) {
     EXPECT_EQ(bad.Status, 2);
     EXPECT_EQ(bad.Err.rfind("lcdscreen: " + Path("bad.txt").string() + ":2: invalid escape '\\f'", 0), 0u)
         << bad.Err;
+}
+
+// An empty value is the property's to judge, in a form as with --set: a text takes it, a number does not.
+TEST_F(LcdScreenCli, AFormTakesAnEmptyValueAsSetDoes) {
+    const RunResult set = Run({"describe", "--set", "About=", "--set", "NoOfChars=4"});
+    ASSERT_EQ(set.Status, 0) << set.Err;
+    const RunResult form =
+        Run({"describe", "--form",
+             Write("a.dfm", "object LCDScreen1: TLCDScreen\n  About =\n  NoOfChars = 4\nend\n")});
+    ASSERT_EQ(form.Status, 0) << form.Err;
+    EXPECT_EQ(form.Out, set.Out);
+    const std::string number = Write("n.dfm", "object LCDScreen1: TLCDScreen\n  NoOfChars =\nend\n");
+    const RunResult refused = Run({"describe", "--form", number});
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_EQ(refused.Err,
+              "lcdscreen: " + number +
+                  ":2: invalid value '' for property NoOfChars: expected an integer (see lcdscreen "
+                  "describe --help)\n");
+    EXPECT_EQ(
+        Run({"describe", "--set", "NoOfChars="}).Err,
+        "lcdscreen: invalid value '' for property NoOfChars: expected an integer (see lcdscreen describe "
+        "--help)\n");
 }
 
 TEST_F(LcdScreenCli, ARefusedValueShowsTheControlsMessageAndTheRunGoesOn) {
@@ -340,6 +380,13 @@ TEST_F(LcdScreenCli, ShowAndLintRunFromTheCommandLine) {
     const std::string broken = Write("broken.txt", "[horzscroll(1);]\n[horzscroll (1);]\n");
     const RunResult problems = Run({"lint", "--script", broken});
     EXPECT_EQ(problems.Status, 1);
+    // The script as the one operand, as linters take it, also after "--".
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"lint", broken}, std::vector<std::string>{"lint", "--", broken}}) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.Status, 1) << r.Err;
+        EXPECT_EQ(r.Out, problems.Out);
+    }
     ASSERT_EQ(tooltest::Lines(problems.Out).size(), 1u) << problems.Out;
     EXPECT_EQ(
         tooltest::Lines(problems.Out)[0].rfind(broken + ":2:2: error: '(1' is not a valid integer value", 0),
@@ -357,15 +404,17 @@ TEST_F(LcdScreenCli, ShowAndLintRunFromTheCommandLine) {
     EXPECT_FALSE(once.Out.empty());
 
     for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{"lint"}, "--script is required for lint (see lcdscreen lint --help)"},
+             {{"lint"}, "lint needs a script: --script FILE, or FILE alone"},
              {{"show", "--events", "3"}, "--events needs --script"},
              {{"lint", "--script", clean, "--line", "x"},
-              "unknown option '--line'; accepted: --script, --help (see "
-              "lcdscreen lint --help)"},
+              "unknown option '--line'; accepted: --script, --help"},
+             {{"lint", "--script", clean, clean},
+              "lint takes one script: --script '" + clean + "' or '" + clean + "', not both"},
+             {{"lint", clean, broken}, "unexpected argument '" + broken + "'"},
          }) {
         const RunResult r = Run(args);
         EXPECT_EQ(r.Status, 2);
-        EXPECT_EQ(r.Err, "lcdscreen: " + message + "\n");
+        EXPECT_EQ(r.Err, "lcdscreen: " + message + tooltest::SeeHelp(args) + "\n");
     }
 }
 

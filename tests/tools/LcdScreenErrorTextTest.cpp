@@ -33,7 +33,8 @@ TEST_F(LcdScreenErrorText, NestedObjectInAFormIsNamedAsSuch) {
     const std::string path = Write("nested.form", form);
     const tooltest::RunResult r = Run({"render", "--form", path, "--output", "x.ppm"});
     EXPECT_EQ(r.Status, 2);
-    EXPECT_EQ(r.Err, "lcdscreen: " + path + ":3: nested objects are not supported\n");
+    EXPECT_EQ(r.Err,
+              "lcdscreen: " + path + ":3: nested objects are not supported (see lcdscreen render --help)\n");
 }
 
 } // namespace

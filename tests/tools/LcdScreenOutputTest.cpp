@@ -4,9 +4,11 @@
 
 #include "ToolRun.h"
 
+#include <future>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace {
 
@@ -142,10 +144,12 @@ TEST_F(LcdScreenOutput, FormatAndStreamRulesAreUsageErrors) {
          "you "
          "mean 'psRound'?"},
         {{"describe", "--set", "PixelOn=clLim"},
-         "invalid value 'clLim' for property PixelOn: expected a colour name or an integer; did you mean "
+         "invalid value 'clLim' for property PixelOn: expected a colour name (clRed), an integer ($00BBGGRR "
+         "in hexadecimal, red last) or #RRGGBB (red first); did you mean "
          "'clLime'?"},
         {{"describe", "--set", "PixelOn=clNoSuchColour"},
-         "invalid value 'clNoSuchColour' for property PixelOn: expected a colour name or an integer; "
+         "invalid value 'clNoSuchColour' for property PixelOn: expected a colour name (clRed), an integer "
+         "($00BBGGRR in hexadecimal, red last) or #RRGGBB (red first); "
          "accepted: "
          "clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray, clSilver, clRed, clLime, "
          "clYellow, clBlue, clFuchsia, clAqua, clWhite, clBtnFace, clBtnShadow, clBtnHighlight, "
@@ -157,7 +161,11 @@ TEST_F(LcdScreenOutput, FormatAndStreamRulesAreUsageErrors) {
         {{"describe", "--set", "NoOfChar=3"},
          "unknown property 'NoOfChar' (value '3'); did you mean 'NoOfChars'?"},
         {{"describe", "--set", "Color=#12345"},
-         "invalid value '#12345' for property Color: expected a colour name or an integer"},
+         "invalid value '#12345' for property Color: expected a colour name (clRed), an integer ($00BBGGRR "
+         "in hexadecimal, red last) or #RRGGBB (red first)"},
+        {{"describe", "--set", "Color=#GG0000"},
+         "invalid value '#GG0000' for property Color: expected a colour name (clRed), an integer ($00BBGGRR "
+         "in hexadecimal, red last) or #RRGGBB (red first)"},
         {{"help", "rendr"}, "unknown verb 'rendr'; did you mean 'render'?"},
         {{"play", "--script", script, "--overwrite"}, "--overwrite needs --frames"},
         {{"describe", "--form", form},
@@ -166,7 +174,7 @@ TEST_F(LcdScreenOutput, FormatAndStreamRulesAreUsageErrors) {
          formValue +
              ":2: invalid value 'bsNon' for property BorderStyle: expected one of bsRaised, bsLowered, "
              "bsSingle, bsNone; did you mean 'bsNone'?"},
-        {{"--verison"}, "unknown option '--verison'; did you mean '--version'? (see lcdscreen --help)"},
+        {{"--verison"}, "unknown option '--verison'; did you mean '--version'?"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -176,7 +184,7 @@ TEST_F(LcdScreenOutput, FormatAndStreamRulesAreUsageErrors) {
         const RunResult r = Run(c.args);
         EXPECT_EQ(r.Status, 2);
         EXPECT_EQ(r.Out, "");
-        EXPECT_EQ(r.Err, "lcdscreen: " + c.message + "\n");
+        EXPECT_EQ(r.Err, "lcdscreen: " + c.message + tooltest::SeeHelp(c.args) + "\n");
     }
     // A file named only by its ending is a fine name.
     for (const char* name : {".png", ".ppm"}) {
@@ -242,7 +250,7 @@ TEST_F(LcdScreenOutput, Utf8TextMapsToWindows1252AndEscapesStayBytes) {
     for (const auto& [text, message] : refused) {
         const RunResult r = Run({"describe", "--utf8", "--line", text});
         EXPECT_EQ(r.Status, 2);
-        EXPECT_EQ(r.Err, "lcdscreen: " + message + "\n");
+        EXPECT_EQ(r.Err, "lcdscreen: " + message + " (see lcdscreen describe --help)\n");
     }
 }
 
@@ -399,6 +407,10 @@ TEST_F(LcdScreenOutput, TheAnimationHoldsEveryPictureWithTheVirtualClocksDelays)
          "animationdelay(3);]\n",
          {"--set", "AnimationRepeating=True", "--events", "7", "--line", "Hi", "--set",
           "PixelShape=psRound"}},
+        // A frame with a table of its own, then frames back in the first frame's colours.
+        {"fade and back",
+         "[setintensity(-40); animationdelay(50);]\n[setintensity(127);]\n",
+         {"--set", "AnimationRepeating=True", "--events", "6", "--line", "Hi"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,8 +491,9 @@ TEST_F(LcdScreenOutput, AFramesFolderOfAnEarlierRunNeedsOverwrite) {
 
     const RunResult refused = Run({"play", "--script", script, "--frames", "frames"});
     EXPECT_EQ(refused.Status, 2);
-    EXPECT_EQ(refused.Err, "lcdscreen: the frames directory 'frames' already holds 4 frame files "
-                           "(frame-0000.png, ...); give --overwrite to replace them\n");
+    EXPECT_EQ(refused.Err,
+              "lcdscreen: the frames directory 'frames' already holds 4 frame files "
+              "(frame-0000.png, ...); give --overwrite to replace them (see lcdscreen play --help)\n");
     EXPECT_EQ(ReadFile(Path("frames/frame-0002.png")), "old");
 
     const RunResult r = Run({"play", "--script", script, "--frames", "frames", "--overwrite"});
@@ -539,7 +552,7 @@ TEST_F(LcdScreenOutput, InputsOverTheLimitAreRefusedWithoutReadingOn) {
     for (const auto& c : cases) {
         const RunResult r = Run(c.args);
         EXPECT_EQ(r.Status, 2);
-        EXPECT_EQ(r.Err, "lcdscreen: " + c.message + "\n");
+        EXPECT_EQ(r.Err, "lcdscreen: " + c.message + tooltest::SeeHelp(c.args) + "\n");
     }
 }
 
@@ -562,7 +575,8 @@ TEST_F(LcdScreenOutput, ALongMessageIsCutWhereTheToolPrintsIt) {
     const std::string refusal =
         "invalid value '" + number + "' for property NoOfChars: out of range 0 to 255";
     EXPECT_EQ(usage.Err, "lcdscreen: " + refusal.substr(0, 4096) +
-                             "...[cut: " + std::to_string(refusal.size()) + " bytes in all]\n");
+                             "...[cut: " + std::to_string(refusal.size()) +
+                             " bytes in all] (see lcdscreen describe --help)\n");
 
     // A cut never splits an escape.
     const std::string escaped = Write("e.txt", "[horzscroll(" + std::string(4093, '1') + "\x01\x01);]\n");
@@ -637,3 +651,83 @@ TEST_F(LcdScreenOutput, AProgressLineShowsOnATerminalOnly) {
 }
 
 } // namespace
+
+// What is no regular file cannot be replaced by a rename: a device or a FIFO gets the bytes straight, and
+// a failure names it with the system's reason.
+TEST_F(LcdScreenOutput, OutputsThatAreNoRegularFileAreWrittenStraightThrough) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(Run({"render", "--output", "picture.ppm"}).Status, 0);
+    const std::string picture = ReadFile(Path("picture.ppm"));
+
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    // The reader opens the FIFO as the tool does, so neither waits for the other for ever.
+    auto read = std::async(std::launch::async, [&] { return ReadFile(Path("fifo")); });
+    const RunResult fifo = Run({"render", "--output", "fifo", "--format", "ppm"});
+    EXPECT_EQ(fifo.Status, 0) << fifo.Err;
+    if (read.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        ::close(::open(Path("fifo").c_str(), O_WRONLY | O_NONBLOCK)); // let the reader go: it sees the end
+    EXPECT_EQ(read.get(), picture);
+    EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+
+    const std::string script = Write("s.txt", "[horzscroll(1);]\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"render", "--output", "/dev/null", "--format", "png"},
+          std::vector<std::string>{"play", "--script", script, "--events", "2", "--animation",
+                                   "/dev/null"}}) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+    }
+    const RunResult full = Run({"render", "--output", "/dev/full", "--format", "ppm"});
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_EQ(full.Err, "lcdscreen: cannot write '/dev/full': No space left on device\n");
+    // Nothing was left beside the FIFO.
+    EXPECT_EQ(FrameNames("."), (std::vector<std::string>{"fifo", "picture.ppm", "s.txt"}));
+}
+
+// PNG, PPM and GIF bytes never go to a terminal; terminal text does.
+TEST_F(LcdScreenOutput, BinaryPicturesAreRefusedOnATerminal) {
+    const std::string script = Write("s.txt", "[horzscroll(1);]\n");
+    Streams terminal;
+    terminal.StdoutTerminal = true;
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"render", "--output", "-", "--format", "png"},
+         "will not write a PNG picture to the terminal (standard output); give a file, or --format ansi for "
+         "terminal text"},
+        {{"render", "--output", "/dev/stdout", "--format", "png"},
+         "will not write a PNG picture to the terminal '/dev/stdout'; give a file, or --format ansi for "
+         "terminal text"},
+        {{"play", "--script", script, "--output", "-", "--format", "ppm"},
+         "will not write a PPM picture to the terminal (standard output); give a file, or --format ansi for "
+         "terminal text"},
+        {{"play", "--script", script, "--animation", "-"},
+         "will not write a GIF animation to the terminal (standard output); give --animation a file"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run(c.args, terminal);
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, "lcdscreen: " + c.message + tooltest::SeeHelp(c.args) + "\n");
+    }
+    const RunResult ansi = Run({"render", "--output", "-", "--format", "ansi"}, terminal);
+    EXPECT_EQ(ansi.Status, 0) << ansi.Err;
+    EXPECT_NE(ansi.Out.find("\xe2\x96\x80"), std::string::npos);
+}
+
+// lint's report and show's frames name the system's reason when standard output fails; lint's status for
+// it is its own, apart from "problems found".
+TEST_F(LcdScreenOutput, AFailedStandardOutputIsNamedWithItsReason) {
+    const std::string broken = Write("broken.txt", "[horzscroll (1);]\n");
+    Streams full;
+    full.StdoutPath = "/dev/full";
+    const RunResult lint = Run({"lint", broken}, full);
+    EXPECT_EQ(lint.Status, 3);
+    EXPECT_EQ(lint.Err, "lcdscreen: cannot write to standard output: No space left on device\n");
+    const RunResult show = Run({"show", "--line", "Hi"}, full);
+    EXPECT_EQ(show.Status, 1);
+    EXPECT_EQ(show.Err, "lcdscreen: cannot write to standard output: No space left on device\n");
+}

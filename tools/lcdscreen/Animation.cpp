@@ -233,6 +233,12 @@ void GifAnimation::WriteFrame(bool first) {
     EGifGCBToExtension(&control, extension);
     Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension));
     const MapPtr localMap(local ? MakeMap(colours) : nullptr);
+    // giflib keeps a copy of a frame's own colour table until the next frame, and drops it without freeing
+    // when that frame has none; free it here so that it is not lost.
+    if (gif_->Image.ColorMap != nullptr) {
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
+    }
     Check(EGifPutImageDesc(gif_, rect.Left, rect.Top, rect.Width, rect.Height, false, localMap.get()));
     Check(EGifPutLine(gif_, indexes_.data(), static_cast<int>(indexes_.size())));
 }

@@ -2,6 +2,7 @@
 #include "Lint.h"
 
 #include "Errors.h"
+#include "Text.h"
 #include "lcd/ScriptParser.h"
 #include "tk/Exception.h"
 #include "tk/Messages.h"
@@ -202,9 +203,10 @@ std::vector<LintProblem> LintScript(const std::vector<std::string>& lines) {
 }
 
 std::string FormatProblem(std::string_view fileName, const LintProblem& problem) {
-    std::string text =
-        std::string(fileName) + ":" + std::to_string(problem.Line) + ":" + std::to_string(problem.Column) +
-        ": " + (problem.Severity == LintSeverity::Error ? "error" : "warning") + ": " + problem.Message;
+    std::string text = std::string(fileName) + ":" + std::to_string(problem.Line) + ":" +
+                       std::to_string(problem.Column) + ": " +
+                       (problem.Severity == LintSeverity::Error ? "error" : "warning") + ": " +
+                       CutMessage(tk::EscapeBytes(problem.Message));
     if (!problem.Reason.empty())
         text += " (" + problem.Reason + ")";
     return text;

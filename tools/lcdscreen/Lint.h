@@ -32,7 +32,8 @@ struct LintProblem {
 std::vector<LintProblem> LintScript(const std::vector<std::string>& lines);
 
 /// "FILE:LINE:COLUMN: SEVERITY: MESSAGE", with " (REASON)" after an error's message; bytes of the message
-/// outside 32 to 126 escaped as in play's trace, so that a problem always takes one line.
+/// outside 32 to 126 escaped as in play's trace, so that a problem always takes one line, and the message
+/// cut as the tool cuts every message (CutMessage).
 std::string FormatProblem(std::string_view fileName, const LintProblem& problem);
 
 /// `lcdscreen lint`: every problem of the script on `out`, one per line. Returns the exit status: 0 when

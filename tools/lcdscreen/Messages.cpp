@@ -27,14 +27,14 @@ void ToolMessageService::ShowError(std::string_view, std::string_view message) {
     PrintLine(CutMessage(tk::EscapeBytes(message)) + "\n");
 }
 
-void PrintError(std::string_view message) {
+void PrintError(std::string_view message, std::string_view after) {
     std::string line(message);
     for (char& c : line)
         if (c == '\n' || c == '\r')
             c = ' ';
     while (!line.empty() && line.back() == ' ')
         line.pop_back();
-    PrintLine("lcdscreen: " + CutMessage(line) + "\n");
+    PrintLine("lcdscreen: " + CutMessage(line) + std::string(after) + "\n");
 }
 
 } // namespace lcdscreen

@@ -14,7 +14,8 @@ public:
     void ShowError(std::string_view caption, std::string_view message) override;
 };
 
-// One line "lcdscreen: MESSAGE" on standard error, the message cut as CutMessage cuts.
-void PrintError(std::string_view message);
+// One line "lcdscreen: MESSAGE" on standard error, the message cut as CutMessage cuts; `after` follows it
+// whole.
+void PrintError(std::string_view message, std::string_view after = {});
 
 } // namespace lcdscreen

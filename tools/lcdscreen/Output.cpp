@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lcdscreen {
@@ -65,9 +67,56 @@ struct OutputFile::File {
     }
 };
 
+// Standard output, or a name that opens something other than a regular file, written as it comes.
+struct OutputFile::Stream {
+    int Fd = 1;
+    bool Own = false;
+    std::string Name; // as failures name it
+
+    Stream() : Name("standard output") {}
+    Stream(int fd, const std::string& path) : Fd(fd), Own(true), Name(Shown(path)) {}
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream() {
+        if (Own)
+            ::close(Fd);
+    }
+    void Write(const std::uint8_t* bytes, std::size_t size) const {
+        if (const int error = WriteAll(Fd, bytes, size))
+            throw OutputError("cannot write " + (Own ? Name : "to " + Name) + ": " + std::strerror(error));
+    }
+    void Close() {
+        if (Own) {
+            Own = false;
+            if (::close(Fd) != 0 && errno != EINTR)
+                throw OutputError("cannot write " + Name + ": " + std::strerror(errno));
+        }
+    }
+};
+
+namespace {
+
+// Whether `path` names something that exists and is neither a regular file nor a directory (which the
+// whole-file writer reports as such).
+bool IsSpecialFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    if (path_ != "-")
+    if (path_ == "-") {
+        stream_ = std::make_unique<Stream>();
+    } else if (IsSpecialFile(path_)) {
+        // No O_CREAT: it exists, and a name that vanished since is no reason to make a file of it.
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            throw OutputError("cannot write " + Shown(path_) + ": " + std::strerror(errno));
+        stream_ = std::make_unique<Stream>(fd, path_);
+    } else {
         file_ = std::make_unique<File>(path_);
+    }
     buffer_.reserve(kBufferBytes);
 }
 
@@ -78,8 +127,8 @@ void OutputFile::Flush() {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer_.data());
     if (file_)
         file_->Write(bytes, buffer_.size());
-    else if (const int error = WriteAll(1, bytes, buffer_.size()))
-        CannotWriteStdout(error);
+    else
+        stream_->Write(bytes, buffer_.size());
     buffer_.clear();
 }
 
@@ -98,6 +147,54 @@ void OutputFile::Commit() {
     Flush();
     if (file_)
         file_->Commit();
+    else
+        stream_->Close();
+}
+
+StdoutBuffer::StdoutBuffer() : buffer_(kBufferBytes) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+StdoutBuffer::~StdoutBuffer() {
+    Drain();
+}
+
+int StdoutBuffer::Drain() {
+    const auto size = static_cast<std::size_t>(pptr() - pbase());
+    if (error_ == 0 && size > 0)
+        error_ = WriteAll(1, reinterpret_cast<const std::uint8_t*>(pbase()), size);
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return error_ == 0 ? 0 : -1;
+}
+
+StdoutBuffer::int_type StdoutBuffer::overflow(int_type c) {
+    if (Drain() != 0)
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int StdoutBuffer::sync() {
+    return Drain();
+}
+
+bool IsTerminalOutput(const std::string& path) {
+    if (path == "-")
+        return ::isatty(1) == 1;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
+        return false;
+    // Only an open descriptor tells a terminal from another character device. O_NONBLOCK: a device that
+    // would make us wait is no terminal we could be asked about.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    return terminal;
 }
 
 } // namespace lcdscreen

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lcdscreen {
 
@@ -27,9 +29,11 @@ public:
     using ByteSink::Write;
 };
 
-// One output file written whole or not at all: FILE through the whole-file writer (symbolic links written
-// through, mode kept), or standard output for "-". Nothing reaches FILE before Commit; destroying it
-// uncommitted leaves FILE as it was. Failures throw OutputError naming the file.
+// One output file. A regular file (or a new name) is written whole or not at all, through the whole-file
+// writer (symbolic links written through, mode kept): nothing reaches it before Commit, and destroying the
+// OutputFile uncommitted leaves it as it was. Standard output ("-") and an existing file that is not a
+// regular file (a device, a FIFO, /dev/fd/N) are written straight through, as a stream is: a rename cannot
+// replace them. Failures throw OutputError naming the file with the system's reason.
 class OutputFile : public ByteSink {
 public:
     explicit OutputFile(std::string path);
@@ -44,10 +48,34 @@ public:
 private:
     void Flush();
     struct File;
+    struct Stream;
     std::string path_;
-    std::unique_ptr<File> file_; // null for standard output
+    std::unique_ptr<File> file_;     // a regular file
+    std::unique_ptr<Stream> stream_; // otherwise: standard output or what the name opens
     std::string buffer_;
 };
+
+// A stream buffer onto standard output that keeps the system's reason for its first failed write, which a
+// stream's state alone loses. After a failure it takes no more.
+class StdoutBuffer : public std::streambuf {
+public:
+    StdoutBuffer();
+    ~StdoutBuffer() override;
+    // The errno value of the first failed write; 0 while every write went through.
+    int Error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    int Drain();
+    std::vector<char> buffer_;
+    int error_ = 0;
+};
+
+// Whether the output `path` ("-" for standard output) is a terminal.
+bool IsTerminalOutput(const std::string& path);
 
 // Writes all of `bytes` to the descriptor; the errno value of a failure, else 0.
 int WriteAll(int fd, const std::uint8_t* bytes, std::size_t size);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -52,6 +53,9 @@ struct Verb {
     std::string Example;
     CLI::App* App = nullptr;
     std::vector<OptionDoc> Options;
+    // The one operand a verb may take in place of an option (lint's FILE for --script); empty for none.
+    std::string Operand;
+    std::string OperandFor;
     bool Help = false;
 
     CLI::Option* Value(const std::string& name, std::string& target, const std::string& value,
@@ -130,7 +134,10 @@ std::string Synopsis(const Verb& verb) {
         if (o.Setup)
             continue;
         const std::string text = o.Name + (o.Value.empty() ? "" : " " + o.Value);
-        pieces.push_back(o.Required ? text : "[" + text + "]");
+        if (o.Name == verb.OperandFor)
+            pieces.push_back("(" + text + " | " + verb.Operand + ")");
+        else
+            pieces.push_back(o.Required ? text : "[" + text + "]");
     }
     constexpr std::size_t kWidth = 110;
     const std::string head = "Usage: lcdscreen " + verb.Name;
@@ -242,7 +249,7 @@ struct CommandLine {
             std::to_string(kMaxShownMessageBytes) + " bytes. Input files may hold at most " +
             std::to_string(kMaxInputBytes >> 20) +
             " MiB.\nExit status: 0 success, 1 an output file could not be written (lint: problems found), "
-            "2 a usage\nerror.\n";
+            "2 a usage\nerror, 3 lint could not write its report.\n";
         return out;
     }
 };
@@ -262,8 +269,7 @@ template <class T> T ParseNumberOption(const std::string& option, const std::str
 
 void Require(const CLI::Option& option, const Verb& verb) {
     if (!option)
-        throw UsageError(option.get_name() + " is required for " + verb.Name + " (see lcdscreen " +
-                         verb.Name + " --help)");
+        throw UsageError(option.get_name() + " is required for " + verb.Name);
 }
 
 // The format of a picture output: named by --format, else by the file's ending; both must agree.
@@ -292,6 +298,16 @@ PictureFormat OutputFormat(const std::string& path, const std::string& formatNam
     return *byName;
 }
 
+// PNG, PPM and GIF bytes would garble a terminal; ansi is the picture made for one.
+void RefuseBinaryToTerminal(const std::string& path, PictureFormat format) {
+    if (format == PictureFormat::Ansi || !IsTerminalOutput(path))
+        return;
+    throw UsageError(std::string("will not write a ") + (format == PictureFormat::Png ? "PNG" : "PPM") +
+                     " picture to the terminal " +
+                     (path == "-" ? std::string("(standard output)") : Shown(path)) +
+                     "; give a file, or --format ansi for terminal text");
+}
+
 // Standard input serves one input at most.
 void CheckStandardInput(const std::vector<std::string>& inputs) {
     if (std::count(inputs.begin(), inputs.end(), "-") > 1)
@@ -309,18 +325,23 @@ void WriteStdout(const std::string& text) {
     StdoutSink().Write(text);
 }
 
-// `verb` is empty for the options before any verb.
-void RejectExtras(const CLI::App& app, const std::string& verb, const std::vector<std::string>& known) {
-    const std::vector<std::string> extra = app.remaining();
+// What follows every usage error: " (see lcdscreen VERB --help)", or the main help's for no verb.
+std::string SeeHelp(const Verb* verb) {
+    return " (see lcdscreen " + (verb != nullptr ? verb->Name + " " : std::string()) + "--help)";
+}
+
+void RejectExtras(const std::vector<std::string>& extra, const std::vector<std::string>& known) {
     if (extra.empty())
         return;
     const std::string& first = extra.front();
-    const std::string see = " (see lcdscreen " + (verb.empty() ? std::string() : verb + " ") + "--help)";
     if (first.starts_with("-") && first != "-") {
         const std::string name = first.substr(0, first.find('='));
-        throw UsageError(WithNameHint("unknown option " + Shown(name), name, known) + see);
+        std::string message = "unknown option " + Shown(name);
+        if (const std::string hint = OptionNameHint(name, known); !hint.empty())
+            message += "; " + hint;
+        throw UsageError(message);
     }
-    throw UsageError("unexpected argument " + Shown(first) + see);
+    throw UsageError("unexpected argument " + Shown(first));
 }
 
 // --- The verbs --------------------------------------------------------------------------------------------
@@ -347,8 +368,8 @@ struct ShowVerb {
     CLI::Option *ScriptOption = nullptr, *CurrentLineOption = nullptr, *EventsOption = nullptr;
 };
 struct LintVerb {
-    std::string Script;
-    CLI::Option* ScriptOption = nullptr;
+    std::string Script, File;
+    CLI::Option *ScriptOption = nullptr, *FileOption = nullptr;
 };
 struct PropertiesVerb {
     bool Json = false;
@@ -363,6 +384,7 @@ lcd::TLCDScreen& MakeScreen(tk::TComponent& form, const SetupOptions& setup, con
 int RunRender(RenderVerb& v, const Verb& verb) {
     Require(*v.OutputOption, verb);
     const PictureFormat format = OutputFormat(v.Output, v.Format, static_cast<bool>(*v.FormatOption));
+    RefuseBinaryToTerminal(v.Output, format);
     CheckStandardInput(v.Setup.InputFiles());
     tk::TComponent form;
     auto& screen = MakeScreen(form, v.Setup, *verb.App);
@@ -397,12 +419,18 @@ int RunPlay(PlayVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
     options.Trace = v.Trace;
     if (*v.OutputOption) {
         options.OutputFormat = OutputFormat(v.Output, v.Format, static_cast<bool>(*v.FormatOption));
+        RefuseBinaryToTerminal(v.Output, options.OutputFormat);
         options.Output = v.Output;
     } else if (*v.FormatOption) {
         throw UsageError("--format names the format of --output, which is not given");
     }
-    if (*v.AnimationOption)
+    if (*v.AnimationOption) {
+        if (IsTerminalOutput(v.Animation))
+            throw UsageError("will not write a GIF animation to the terminal " +
+                             (v.Animation == "-" ? std::string("(standard output)") : Shown(v.Animation)) +
+                             "; give --animation a file");
         options.Animation = v.Animation;
+    }
     const bool outputToStdout = options.Output == "-";
     const bool animationToStdout = options.Animation == "-";
     if (v.Trace && (outputToStdout || animationToStdout))
@@ -445,17 +473,43 @@ int RunShow(ShowVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
         options.Script = SplitTextLines(ReadInputFile(v.Script));
     tk::TComponent form;
     auto& screen = MakeScreen(form, v.Setup, *verb.App);
-    const int status = lcdscreen::RunShow(form, screen, clock, options);
-    FlushStdout();
-    return status;
+    // std::cout through a buffer that keeps the system's reason when a write fails.
+    StdoutBuffer buffer;
+    struct Redirect {
+        std::streambuf* Old;
+        ~Redirect() { std::cout.rdbuf(Old); }
+    } redirect{std::cout.rdbuf(&buffer)};
+    try {
+        const int status = lcdscreen::RunShow(form, screen, clock, options);
+        FlushStdout();
+        return status;
+    } catch (const OutputError& e) {
+        if (buffer.Error() == 0 || std::string_view(e.what()).find(": ") != std::string_view::npos)
+            throw;
+        throw OutputError(std::string(e.what()) + ": " + std::strerror(buffer.Error()));
+    }
 }
 
-int RunLint(LintVerb& v, const Verb& verb) {
-    Require(*v.ScriptOption, verb);
-    const std::vector<std::string> lines = SplitTextLines(ReadInputFile(v.Script));
-    const int status = lcdscreen::RunLint(v.Script, lines, std::cout);
-    FlushStdout();
-    return status;
+// lint's report could not be written: a status of its own, so that "problems found" (1) stays true.
+constexpr int kLintOutputFailed = 3;
+
+int RunLint(LintVerb& v) {
+    if (*v.ScriptOption && *v.FileOption)
+        throw UsageError("lint takes one script: --script " + Shown(v.Script) + " or " + Shown(v.File) +
+                         ", not both");
+    if (!*v.ScriptOption && !*v.FileOption)
+        throw UsageError("lint needs a script: --script FILE, or FILE alone");
+    const std::string& file = *v.ScriptOption ? v.Script : v.File;
+    const std::vector<std::string> lines = SplitTextLines(ReadInputFile(file));
+    StdoutBuffer buffer;
+    std::ostream out(&buffer);
+    try {
+        const int status = lcdscreen::RunLint(file, lines, out);
+        return status;
+    } catch (const OutputError&) {
+        PrintError(std::string("cannot write to standard output: ") + std::strerror(buffer.Error()));
+        return kLintOutputFailed;
+    }
 }
 
 int RunProperties(PropertiesVerb& v) {
@@ -543,9 +597,13 @@ void Declare(CommandLine& cli, LintVerb& lint) {
     Verb& verb = cli.Add("lint", "report every problem of an animation script without running it",
                          "Reads the script as play would and prints every problem as "
                          "FILE:LINE:COLUMN: SEVERITY: MESSAGE.\nExit status 0 when there is none, 1 when "
-                         "there is any.",
-                         "lcdscreen lint --script marquee.txt");
-    lint.ScriptOption = verb.Value("--script", lint.Script, "FILE", "the animation script to check", true);
+                         "there is any, 3 when the report cannot be written.",
+                         "lcdscreen lint marquee.txt");
+    lint.ScriptOption =
+        verb.Value("--script", lint.Script, "FILE", "the animation script to check (or FILE alone)");
+    verb.Operand = "FILE";
+    verb.OperandFor = "--script";
+    lint.FileOption = verb.App->add_option("FILE", lint.File);
 }
 
 void Declare(CommandLine& cli, PropertiesVerb& properties) {
@@ -570,14 +628,32 @@ std::optional<int> RunHelpVerb(const CommandLine& cli, int argc, char** argv) {
         if (verb == nullptr && std::string_view(argv[2]) != "help")
             throw UsageError(WithNameHint("unknown verb " + Shown(argv[2]), argv[2], cli.VerbNames()));
         if (argc > 3)
-            throw UsageError("unexpected argument " + Shown(argv[3]) + " (help takes one verb)");
+            throw UsageError("unexpected argument " + Shown(argv[3]) + "; help takes one verb");
         WriteStdout(verb != nullptr ? VerbHelp(*verb) : cli.MainHelp());
         return 0;
     }
     if (cli.Find(first) == nullptr)
-        throw UsageError(WithNameHint("unknown verb " + Shown(first), first, cli.VerbNames()) +
-                         " (see lcdscreen --help)");
+        throw UsageError(WithNameHint("unknown verb " + Shown(first), first, cli.VerbNames()));
     return std::nullopt;
+}
+
+const Verb* ParsedVerb(const CommandLine& cli) {
+    for (const auto& v : cli.Verbs)
+        if (v->App->parsed())
+            return v.get();
+    return nullptr;
+}
+
+// CLI11's complaint about the number of values of one option, in the tool's words.
+std::string OptionValueCount(const CLI::ArgumentMismatch& e, const Verb* verb) {
+    const std::string_view what = e.what();
+    if (verb != nullptr)
+        for (const OptionDoc& o : verb->Options)
+            if (what.starts_with(o.Name + ":"))
+                return what.find("At Most") != std::string_view::npos
+                           ? o.Name + " is given more than once; give it once"
+                           : o.Name + " needs a value: " + o.Name + " " + o.Value;
+    return OneLine(std::string(what));
 }
 
 // Parses the command line into the declared options. Returns the exit status when help or the version
@@ -589,8 +665,17 @@ std::optional<int> Parse(CommandLine& cli, int argc, char** argv) {
                 return v.get();
         return nullptr;
     };
+    // What follows "--" is operands whatever it looks like; CLI11 would hand it to the wrong level.
+    std::vector<char*> options(argv, argv + argc);
+    std::vector<std::string> operands;
+    if (const auto separator = std::find_if(options.begin() + 1, options.end(),
+                                            [](const char* a) { return std::string_view(a) == "--"; });
+        separator != options.end()) {
+        operands.assign(separator + 1, options.end());
+        options.erase(separator, options.end());
+    }
     try {
-        cli.App.parse(argc, argv);
+        cli.App.parse(static_cast<int>(options.size()), options.data());
     } catch (const CLI::ParseError& e) {
         // Help wins over any other complaint, as users expect of "--help".
         if (const Verb* verb = verbHelp()) {
@@ -601,7 +686,10 @@ std::optional<int> Parse(CommandLine& cli, int argc, char** argv) {
             WriteStdout(cli.MainHelp());
             return 0;
         }
-        throw UsageError(OneLine(e.what()) + " (see lcdscreen --help)");
+        const Verb* verb = ParsedVerb(cli);
+        if (const auto* mismatch = dynamic_cast<const CLI::ArgumentMismatch*>(&e))
+            throw UsageError(OptionValueCount(*mismatch, verb));
+        throw UsageError(OneLine(e.what()));
     }
     if (const Verb* verb = verbHelp()) {
         WriteStdout(VerbHelp(*verb));
@@ -611,10 +699,24 @@ std::optional<int> Parse(CommandLine& cli, int argc, char** argv) {
         WriteStdout(cli.MainHelp());
         return 0;
     }
-    RejectExtras(cli.App, "", {"--help", "--version", "--utf8"});
-    for (const auto& v : cli.Verbs)
-        if (v->App->parsed())
-            RejectExtras(*v->App, v->Name, v->OptionNames());
+    const Verb* verb = ParsedVerb(cli);
+    RejectExtras(cli.App.remaining(), verb != nullptr
+                                          ? verb->OptionNames()
+                                          : std::vector<std::string>{"--help", "--version", "--utf8"});
+    if (verb != nullptr) {
+        RejectExtras(verb->App->remaining(), verb->OptionNames());
+        // A verb that takes an operand takes it after "--" as well, once.
+        if (!verb->Operand.empty() && !operands.empty()) {
+            CLI::Option* operand = verb->App->get_option(verb->Operand);
+            if (operand->count() == 0) {
+                operand->add_result(operands.front());
+                operand->run_callback();
+                operands.erase(operands.begin());
+            }
+        }
+    }
+    if (!operands.empty())
+        throw UsageError("unexpected argument " + Shown(operands.front()));
     if (cli.Version) {
         WriteStdout(std::string("lcdscreen ") + kVersion + "\n");
         return 0;
@@ -622,8 +724,7 @@ std::optional<int> Parse(CommandLine& cli, int argc, char** argv) {
     return std::nullopt;
 }
 
-int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
-    CommandLine cli;
+int Dispatch(int argc, char** argv, tk::VirtualTimerService& clock, CommandLine& cli) {
     RenderVerb render;
     Declare(cli, render);
     DescribeVerb describe;
@@ -655,11 +756,21 @@ int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
     if (parsed("show"))
         return RunShow(show, *cli.Find("show"), clock);
     if (parsed("lint"))
-        return RunLint(lint, *cli.Find("lint"));
+        return RunLint(lint);
     if (parsed("properties"))
         return RunProperties(properties);
-    throw UsageError(
-        "no verb given (render, describe, play, show, lint, properties or help; see lcdscreen --help)");
+    throw UsageError("no verb given (render, describe, play, show, lint, properties or help)");
+}
+
+int Run(int argc, char** argv, tk::VirtualTimerService& clock) {
+    CommandLine cli;
+    try {
+        return Dispatch(argc, argv, clock, cli);
+    } catch (const UsageError& e) {
+        // Every usage error names the help that says what is right, whatever the length of the message.
+        PrintError(e.what(), SeeHelp(ParsedVerb(cli)));
+        return 2;
+    }
 }
 
 } // namespace

@@ -82,7 +82,19 @@ std::string HintFor(std::string_view name, std::string_view value) {
     }
 }
 
+// The value reader knows colour names and integers; the tool also takes #RRGGBB, and a writer who got one
+// wrong should learn of every form.
+std::string WithColourForms(std::string message) {
+    constexpr std::string_view readerForms = "expected a colour name or an integer";
+    if (message.ends_with(readerForms))
+        message.replace(message.size() - readerForms.size(), readerForms.size(),
+                        "expected a colour name (clRed), an integer ($00BBGGRR in hexadecimal, red last) or "
+                        "#RRGGBB (red first)");
+    return message;
+}
+
 std::string WithHint(std::string message, std::string_view name, std::string_view value) {
+    message = WithColourForms(std::move(message));
     const std::string hint = HintFor(name, value);
     return hint.empty() ? message : message + "; " + hint;
 }
@@ -116,7 +128,8 @@ void ApplySet(lcd::TLCDScreen& screen, std::string_view assignment) {
     const std::string_view value = tk::TrimSpacesAndTabs(assignment.substr(eq + 1));
     const tk::TPropertyInfo* p = Table().Find(name);
     if (p != nullptr && p->Kind == tk::TPropertyKind::Strings)
-        throw UsageError("--set does not take the list " + p->Name + " (use --line or --lines-file)");
+        throw UsageError("--set does not take the list " + p->Name + " (value " + Shown(value) +
+                         "); use --line or --lines-file");
     try {
         tk::SetPropertyValue(Table(), screen, name, ValueFor(p, value));
     } catch (const tk::EPropertyValueError& e) {

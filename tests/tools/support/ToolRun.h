@@ -3,6 +3,7 @@
 
 // Runs the built lcdscreen as a subprocess in a scratch directory of its own, and reads what it wrote.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -131,6 +132,7 @@ protected:
         std::string StdoutPath;
         bool StdoutClosedPipe = false;
         bool StderrTerminal = false; // standard error is a pseudo-terminal; Err holds what reached it
+        bool StdoutTerminal = false; // standard output is a pseudo-terminal; Out holds what reached it
     };
 
     RunResult Run(const std::vector<std::string>& args) const { return Run(args, Streams{}); }
@@ -151,7 +153,12 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        if (streams.StdoutClosedPipe) {
+        int outTerminal = -1, outTerminalSide = -1;
+        if (streams.StdoutTerminal) {
+            EXPECT_EQ(::openpty(&outTerminal, &outTerminalSide, nullptr, nullptr, nullptr), 0);
+            posix_spawn_file_actions_adddup2(&actions, outTerminalSide, 1);
+            posix_spawn_file_actions_addclose(&actions, outTerminal);
+        } else if (streams.StdoutClosedPipe) {
             EXPECT_EQ(::pipe(pipeEnds), 0);
             posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
             posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
@@ -186,9 +193,22 @@ protected:
         }
         if (streams.StderrTerminal)
             ::close(terminalSide);
+        if (streams.StdoutTerminal)
+            ::close(outTerminalSide);
         RunResult result;
-        // Drain the terminal while the tool runs, so that it never blocks on a full one.
+        // Drain the terminal while the tool runs, so that it never blocks on a full one. (Only one of the two
+        // streams is a terminal in a run.)
         std::string terminalText;
+        if (streams.StdoutTerminal && spawned == 0) {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(outTerminal, buffer, sizeof buffer);
+                if (n <= 0)
+                    break; // EIO once the tool has closed its side
+                terminalText.append(buffer, static_cast<std::size_t>(n));
+            }
+            ::close(outTerminal);
+        }
         if (streams.StderrTerminal && spawned == 0) {
             char buffer[4096];
             for (;;) {
@@ -206,7 +226,9 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (streams.StdoutPath.empty() && !streams.StdoutClosedPipe) {
+        if (streams.StdoutTerminal) {
+            result.Out = terminalText;
+        } else if (streams.StdoutPath.empty() && !streams.StdoutClosedPipe) {
             result.Out = ReadFile(out);
             std::filesystem::remove(out);
         }
@@ -222,6 +244,13 @@ protected:
 
     std::filesystem::path dir;
 };
+
+// What every usage error ends with: the help of the verb that `args` starts with, else the main help.
+inline std::string SeeHelp(const std::vector<std::string>& args) {
+    const std::vector<std::string> verbs = {"render", "describe", "play", "show", "lint", "properties"};
+    const bool verb = !args.empty() && std::find(verbs.begin(), verbs.end(), args[0]) != verbs.end();
+    return " (see lcdscreen " + (verb ? args[0] + " " : std::string()) + "--help)";
+}
 
 // The value of one property line ("  Name = Value") of a form description, or "" when it has none.
 inline std::string FormValue(const std::string& form, const std::string& name) {

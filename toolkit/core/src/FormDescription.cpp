@@ -430,9 +430,8 @@ private:
             Fail(line.Number, "expected '=' after " + Quoted(item.Name));
         }
         rest = TrimBlanks(rest.substr(1));
-        if (rest.empty())
-            Fail(line.Number, "the value of " + Quoted(item.Name) + " is missing");
-        if (rest.front() == '(') {
+        // An empty value is the property's to judge, as when it is set alone: a text takes it.
+        if (!rest.empty() && rest.front() == '(') {
             item.IsList = true;
             ReadList(line, rest.substr(1), item.Strings);
         } else {

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # bash completion for lcdscreen: verbs, the options of each verb, property names after --set (as NAME=),
 # the values of enumeration, set, colour and truth properties after NAME=, and file names where an option
-# takes a file. Needs nothing but bash itself.
+# takes a file and for lint's operand. Needs nothing but bash itself.
 
 _lcdscreen_verbs="render describe play show lint properties help"
 _lcdscreen_setup_options="--form --set --line --lines-file --utf8"
@@ -140,6 +140,10 @@ _lcdscreen() {
         else
             mapfile -t COMPREPLY < <(_lcdscreen_matching "$cur" "$_lcdscreen_verbs")
         fi
+    elif [[ $verb == lint && $cur != -* ]]; then
+        # lint takes its script as the one operand as well.
+        compopt -o filenames 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
     elif [[ $verb == help ]]; then
         ((${#words[@]} == 3)) && mapfile -t COMPREPLY < <(_lcdscreen_matching "$cur" "$_lcdscreen_verbs")
     else
