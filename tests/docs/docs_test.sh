@@ -215,7 +215,12 @@ install)
     }
     cmake --install "$build_dir" --component lcdscreen-docs --prefix "$scratch/prefix" >/dev/null ||
         fail "cmake --install failed"
-    cmp -s "$man_page" "$scratch/prefix/share/man/man1/lcdscreen.1" || fail "man page not installed in share/man/man1"
+    # The page as configured: it names where the guide and the examples are installed.
+    cmp -s "$build_dir/tools/lcdscreen/lcdscreen.1" "$scratch/prefix/share/man/man1/lcdscreen.1" ||
+        fail "man page not installed in share/man/man1"
+    for doc in script-language.md examples/marquee.txt; do
+        [[ -f $scratch/prefix/share/doc/lcdscreen/$doc ]] || fail "share/doc/lcdscreen/$doc not installed"
+    done
     cmp -s "$completion" "$scratch/prefix/share/bash-completion/completions/lcdscreen" ||
         fail "completion not installed as share/bash-completion/completions/lcdscreen"
     ;;
