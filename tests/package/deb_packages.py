@@ -17,6 +17,8 @@ import subprocess
 import sys
 
 SOURCE_DIR, WORK_DIR, LCDSCREEN, PNG_SAME, DESIGNER_TESTS, CXX, GENERATOR, SANITIZE = sys.argv[1:9]
+# The end-to-end helpers are read from the source tree, which this test leaves as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
 import clock_e2e as e2e  # noqa: E402
 import clock_terminal_e2e as terminal  # noqa: E402
