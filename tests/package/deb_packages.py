@@ -73,7 +73,7 @@ def contents(deb):
 
 
 def build_and_lint(src):
-    parallel = min(os.cpu_count() or 1, 8)
+    parallel = min(len(os.sched_getaffinity(0)), 8)
     env = dict(os.environ, DEB_BUILD_OPTIONS="nocheck parallel=%d" % parallel)
     run("dpkg-buildpackage", "-us", "-uc", "-b", cwd=src, env=env, log=os.path.join(WORK_DIR, "build.log"))
     changes = glob.glob(os.path.join(WORK_DIR, "*.changes"))
