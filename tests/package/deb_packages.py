@@ -227,6 +227,8 @@ def main():
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
         return 1
+    # The packages and the root stay to be looked at; the copy of the tree and its build are spent.
+    shutil.rmtree(src, ignore_errors=True)
     print("passed")
     return 0
 
