@@ -217,11 +217,14 @@ install)
     }
     cmake --install "$build_dir" --component lcdscreen-docs --prefix "$scratch/prefix" >/dev/null ||
         fail "cmake --install failed"
-    # The installed page is the source with the version in its .TH line.
+    # The installed page is the one configured with the installed paths, with the version in its .TH line.
     cmp -s "$build_dir/man/lcdscreen.1" "$scratch/prefix/share/man/man1/lcdscreen.1" ||
         fail "man page not installed in share/man/man1"
-    diff <(sed '/^\.TH /d' "$man_page") <(sed '/^\.TH /d' "$scratch/prefix/share/man/man1/lcdscreen.1") >/dev/null ||
-        fail "the installed man page differs from the source beyond its .TH line"
+    diff <(sed '/^\.TH /d' "$build_dir/tools/lcdscreen/lcdscreen.1") <(sed '/^\.TH /d' "$scratch/prefix/share/man/man1/lcdscreen.1") >/dev/null ||
+        fail "the installed man page differs from the configured one beyond its .TH line"
+    for doc in script-language.md examples/marquee.txt; do
+        [[ -f $scratch/prefix/share/doc/lcdscreen/$doc ]] || fail "share/doc/lcdscreen/$doc not installed"
+    done
     cmp -s "$completion" "$scratch/prefix/share/bash-completion/completions/lcdscreen" ||
         fail "completion not installed as share/bash-completion/completions/lcdscreen"
     ;;

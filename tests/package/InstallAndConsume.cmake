@@ -199,6 +199,10 @@ endif()
 get_filename_component(plugin_root ${moved}/${PLUGIN_DIR} DIRECTORY)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{KELVOR_PLUGIN_ROOT} ${plugin_root})
+if(SKIP_INSTALL_RPATH)
+    # Installed without RPATH (as the Debian packages are): the plugin finds its libraries as the system would.
+    set(ENV{LD_LIBRARY_PATH} ${moved}/${LIBDIR})
+endif()
 run(COMMAND ${DESIGNER_TESTS})
 
 # The window example runs: its marquee still going after a second on the offscreen platform.

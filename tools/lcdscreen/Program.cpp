@@ -554,7 +554,8 @@ void Declare(CommandLine& cli, PlayVerb& play) {
         "play", "apply the SETUP options, run an animation script on a virtual timer",
         "Applies the SETUP options, links an animator holding the script and delivers its timer events\n"
         "on a virtual clock, without waiting, until --events events or until the timer stops.",
-        "lcdscreen play --script marquee.txt --line 'Kelvor Binary Clock - ' --events 40 --animation "
+        "lcdscreen play --script " LCDSCREEN_EXAMPLES_DIR
+        "/marquee.txt --line 'Kelvor Binary Clock - ' --events 40 --animation "
         "marquee.gif");
     play.Setup.AddTo(verb);
     play.ScriptOption = verb.Value("--script", play.Script, "FILE",
@@ -578,12 +579,12 @@ void Declare(CommandLine& cli, PlayVerb& play) {
 }
 
 void Declare(CommandLine& cli, ShowVerb& show) {
-    Verb& verb =
-        cli.Add("show", "draw the control in the terminal; with --script, play it in real time",
-                "Draws the control in the terminal at its dot level. With --script, plays the script "
-                "in real\ntime, redrawing in place, until --events events, the timer stops or "
-                "Ctrl-C.",
-                "lcdscreen show --set NoOfChars=12 --line 'Kelvor' --script marquee.txt");
+    Verb& verb = cli.Add(
+        "show", "draw the control in the terminal; with --script, play it in real time",
+        "Draws the control in the terminal at its dot level. With --script, plays the script "
+        "in real\ntime, redrawing in place, until --events events, the timer stops or "
+        "Ctrl-C.",
+        "lcdscreen show --set NoOfChars=12 --line 'Kelvor' --script " LCDSCREEN_EXAMPLES_DIR "/marquee.txt");
     show.Setup.AddTo(verb);
     show.ScriptOption =
         verb.Value("--script", show.Script, "FILE", "play this animation script in real time");
@@ -598,7 +599,7 @@ void Declare(CommandLine& cli, LintVerb& lint) {
                          "Reads the script as play would and prints every problem as "
                          "FILE:LINE:COLUMN: SEVERITY: MESSAGE.\nExit status 0 when there is none, 1 when "
                          "there is any, 3 when the report cannot be written.",
-                         "lcdscreen lint marquee.txt");
+                         "lcdscreen lint " LCDSCREEN_EXAMPLES_DIR "/marquee.txt");
     lint.ScriptOption =
         verb.Value("--script", lint.Script, "FILE", "the animation script to check (or FILE alone)");
     verb.Operand = "FILE";
