@@ -108,13 +108,14 @@ void Tfrm_main::time_tickTimer(tk::TComponent&) {
 void Tfrm_main::ComposeClockFace() {
     // One reading: the label and the display cannot disagree when a second passes between them.
     const std::tm now = options_.Now();
-    Label1.SetCaption(ComposeNumericTime(now, MilitaryFormat));
+    const std::string numeric = ComposeNumericTime(now, MilitaryFormat);
+    Label1.SetCaption(numeric);
     const std::string line = ComposeClockLine(now, MilitaryFormat, BinaryFormat);
     LCDScreen2.Lines().Add(line);
     // Once a tick at most, and announced only when the text changes.
     if (tkqt::GraphicControlHost* host = GraphicControlWidget(LCDScreen2))
         host->SetAccessibleText(QString::fromStdString(ClockName(BinaryFormat)),
-                                QString::fromStdString(ComposeSpokenTime(now, line, BinaryFormat)));
+                                QString::fromStdString(ComposeSpokenTime(numeric, line, BinaryFormat)));
 }
 
 // --- Menu commands
