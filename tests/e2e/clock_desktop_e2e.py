@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The clock on a desktop: at scale factors 1.5 and 2 its panel's dots stay whole, square and evenly spaced;
-under a window manager that frames it the window is centred frame and all; Shift+F10 opens its menu; and a
-screen reader on the accessibility bus finds the panel by name, reads the time and hears it change.
+under a window manager that frames it the window is centred frame and all, Shift+F10 opens its menu and
+Always On Top keeps the same window above the others; and a screen reader on the accessibility bus finds the panel by name, reads the time and hears it change.
 
 Usage: clock_desktop_e2e.py PATH-TO-kelvor-binary-clock
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
@@ -10,6 +10,7 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 
 import json
 import os
+import shlex
 import subprocess
 import sys
 import time
@@ -43,13 +44,20 @@ def scale_factors(binary, work, display):
 
 def framed_and_centred(binary, work, display):
     """Under openbox: the frame's middle is the screen's middle."""
-    manager = subprocess.Popen(["openbox", "--sm-disable"], env=e2e.x_env(display, os.path.join(work, "home")),
+    # openbox runs its start-up command once it manages windows; a window mapped before that may be missed
+    # (never framed, never mapped), so the clock starts only then.
+    ready = os.path.join(work, "openbox-ready")
+    manager = subprocess.Popen(["openbox", "--sm-disable", "--startup", "touch " + shlex.quote(ready)],
+                               env=e2e.x_env(display, os.path.join(work, "home")),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     directory = os.path.join(work, "framed")
     os.makedirs(directory)
     clock = None
     try:
-        time.sleep(1.0)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(ready):
+            check(manager.poll() is None and time.monotonic() < deadline, "openbox did not start")
+            time.sleep(0.05)
         clock = e2e.Clock(binary, directory, display, os.path.join(work, "home"))
         deadline = time.monotonic() + 10
         while True:
@@ -82,11 +90,20 @@ def framed_and_centred(binary, work, display):
 
         # Shift+F10 from the keyboard: the menu opens; its access key works; Escape would close it.
         clock.xdotool("windowactivate", "--sync", clock.window)
-        clock.xdotool("key", "--window", clock.window, "shift+F10")
-        time.sleep(0.5)
-        clock.xdotool("key", "h")
-        clock.wait_for_line(e2e.HEX_LINE, 3)
+        clock.choose("h", ("key", "--window", clock.window, "shift+F10"))
+        clock.wait_for_line(e2e.HEX_LINE, 10)
         print("Shift+F10 opened the menu; h chose the hexadecimal form")
+
+        # Always On Top, on, off and on again: the window manager keeps it above, on the same window.
+        window = clock.window
+        for above in (True, False, True):
+            clock.choose("t")
+            deadline = time.monotonic() + 20
+            while clock.stays_on_top() != above and time.monotonic() < deadline:
+                time.sleep(0.05)
+            check(clock.stays_on_top() == above, "Always On Top did not turn %s" % ("on" if above else "off"))
+            check(clock.find_window() == window, "Always On Top made a new window for %s" % window)
+        print("always on top: on, off, on, by openbox, on the same window %s" % window)
     finally:
         if clock is not None:
             clock.stop()
@@ -138,8 +155,12 @@ if app is None:
 found = []
 walk(app, found)
 events = []
+# Listens until both the new name and the new description were heard, or the deadline passes.
+wanted = {"name": sys.argv[2], "description": sys.argv[3]}
 def heard(event):
     events.append({"type": str(event.type), "name": event.source.name, "description": event.source.description})
+    if all(any(e[key] == value for e in events) for key, value in wanted.items()):
+        pyatspi.Registry.stop()
 pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-description",
                                        "object:property-change:accessible-name")
 print(json.dumps({"ready": True}), flush=True)
@@ -162,7 +183,7 @@ def screen_reader(binary, work, display):
         clock = e2e.Clock(binary, directory, display, home, accessible)
         clock.wait_for_line(e2e.BINARY_LINE, 10)
         env = dict(e2e.x_env(display, home), **accessible)
-        probe = subprocess.Popen([pyatspi_python(), "-c", PROBE, "4"], env=env, stdout=subprocess.PIPE,
+        probe = subprocess.Popen([pyatspi_python(), "-c", PROBE, "30", "Hexadecimal clock", SPOKEN_HEX], env=env, stdout=subprocess.PIPE,
                                  stderr=subprocess.PIPE, text=True)
         ready = probe.stdout.readline()
         check(ready.strip(), "the probe found nothing: %s" % probe.stderr.read() if not ready.strip() else "")
@@ -170,7 +191,7 @@ def screen_reader(binary, work, display):
         check(first.get("app", True) is not None, "no application named 'Kelvor Binary Clock' on the bus")
         # The time stands still: only a change of form changes what is read.
         clock.choose("h")
-        out, err = probe.communicate(timeout=30)
+        out, err = probe.communicate(timeout=60)
         result = json.loads(out.strip().splitlines()[-1])
         objects = result["objects"]
         panels = [o for o in objects if o["name"] == "Binary clock"]
