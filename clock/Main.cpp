@@ -45,6 +45,11 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     LCDScreen2.SetName("LCDScreen2");
     InsertGraphicControl(LCDScreen2);
     tk::ReadFormDescription(LCDScreen2Form, "LCDScreen2", lcd::TLCDScreen::PropertyTable(), LCDScreen2);
+    // At 1.25 or 1.5 the panel fills its scaled place with whole-pixel dots, not a 1x picture in the middle.
+    if (tkqt::GraphicControlHost* host = GraphicControlWidget(LCDScreen2))
+        host->OnPaintScaled = [this](double ratio, QSize pixels) -> const tk::TBitmap& {
+            return scaledPanel_.Paint(LCDScreen2, ratio, pixels.width(), pixels.height());
+        };
 
     Label1.SetName("Label1");
     // Placed before it joins the window: a control shown without a size of its own is sized to its text,
@@ -91,7 +96,11 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     FinishCreate();
 }
 
-Tfrm_main::~Tfrm_main() = default;
+Tfrm_main::~Tfrm_main() {
+    // The scaled panel goes before the host that calls it.
+    if (tkqt::GraphicControlHost* host = GraphicControlWidget(LCDScreen2))
+        host->OnPaintScaled = nullptr;
+}
 
 void Tfrm_main::FormCreate(tk::TComponent&) {
     PopupMenu1.SetAutoPopup(true);

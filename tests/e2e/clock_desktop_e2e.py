@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The clock on a desktop: at scale factors 1.5 and 2 its panel's dots stay whole, square and evenly spaced;
-under a window manager that frames it the window is centred frame and all, Shift+F10 opens its menu and
-Always On Top keeps the same window above the others; and a screen reader on the accessibility bus finds the panel by name, reads the time and hears it change.
+"""The clock on a desktop: at scale factors from 1 to 3 its panel fills its scaled place with dots and gaps of
+whole pixels, all alike; under a window manager that frames it the window is centred frame and all, Shift+F10
+opens its menu and Always On Top keeps the same window above the others; and a screen reader on the
+accessibility bus finds the panel by name, reads the time and hears it change.
 
 Usage: clock_desktop_e2e.py PATH-TO-kelvor-binary-clock
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
 
 import json
+import math
 import os
 import shlex
 import subprocess
@@ -25,19 +27,88 @@ SPOKEN = "13:05:09, binary 01101 000101 001001"
 SPOKEN_HEX = "13:05:09, hexadecimal 0D 05 09"
 
 
+# At each scale factor: the dot and the gap between two dots, in device pixels. Whole factors scale the
+# panel's 2-pixel dots and 1-pixel gaps as they are; the others take the largest whole-pixel sizes of one
+# factor that fit the panel's scaled place.
+SCALES = ((1, 2, 1), (1.25, 2, 1), (1.5, 3, 1), (1.75, 3, 2), (2, 4, 2), (2.5, 5, 2), (3, 6, 3))
+
+
+def whole(value):
+    """A length rounded to a whole pixel, halves up, as the panel's host rounds its edges."""
+    return math.floor(value + 0.5)
+
+
+def run_length(image, x, y, dx, dy, kinds):
+    n = 0
+    while 0 <= x < image.width and 0 <= y < image.height and e2e.kind(image.rgb(x, y)) in kinds:
+        n, x, y = n + 1, x + dx, y + dy
+    return n
+
+
+def decode_scaled(image, factor, dot, gap):
+    """The panel's line read from a screenshot of the window at a scale factor, or None while it does not
+    show one; raises when it shows one drawn wrongly: a frame off its scaled place, dots or gaps of other
+    sizes than `dot` and `gap`, or margins that differ by more than a pixel."""
+    origin = e2e.first_dot(image)
+    if origin is None:
+        return None
+    # The frame where the scaled layout puts the panel: at (6, 8), 292 by 28.
+    left, top = whole(6 * factor), whole(8 * factor)
+    right, bottom = whole(298 * factor) - 1, whole(36 * factor) - 1
+    for x, y in ((left, top), (right, bottom), (left, bottom), ((left + right) // 2, top)):
+        check(e2e.kind(image.rgb(x, y)) == "other", "at %s no frame at %d,%d" % (factor, x, y))
+    for x, y in ((left - 1, top), (left, top - 1), (right + 1, bottom), (right, bottom + 1)):
+        check(e2e.kind(image.rgb(x, y)) == "black", "at %s the frame spills to %d,%d" % (factor, x, y))
+    measured = (run_length(image, origin[0], origin[1], 1, 0, ("lit", "unlit")),
+                run_length(image, origin[0] + dot, origin[1], 1, 0, ("black",)))
+    check(measured == (dot, gap), "at %s dot and gap are %r, not %r" % (factor, measured, (dot, gap)))
+    cell = 5 * dot + 4 * gap
+    char_gap = run_length(image, origin[0] + cell, origin[1], 1, 0, ("black",))
+    line = ""
+    for index in range(e2e.CELLS):
+        rows = []
+        for row in range(7):
+            bits = 0
+            for column in range(5):
+                x = origin[0] + index * (cell + char_gap) + column * (dot + gap)
+                y = origin[1] + row * (dot + gap)
+                kinds = {e2e.kind(image.rgb(x + dx, y + dy)) for dx in range(dot) for dy in range(dot)}
+                check(len(kinds) == 1 and kinds <= {"lit", "unlit"},
+                      "at %s the dot at %d,%d is not a whole %d-pixel square: %r" % (factor, x, y, dot, kinds))
+                if column < 4:
+                    after = {e2e.kind(image.rgb(x + dot + dx, y)) for dx in range(gap)}
+                    check(after == {"black"}, "at %s no %d-pixel gap after %d,%d" % (factor, gap, x, y))
+                bits = bits * 2 + (1 if kinds == {"lit"} else 0)
+            rows.append(bits)
+        line += e2e.BY_ROWS.get(tuple(rows), "?")
+    last = (origin[0] + e2e.CELLS * (cell + char_gap) - char_gap - 1, origin[1] + 7 * dot + 6 * gap - 1)
+    margins = (origin[0] - left, right - last[0], origin[1] - top, bottom - last[1])
+    check(abs(margins[0] - margins[1]) <= 1 and abs(margins[2] - margins[3]) <= 1,
+          "at %s the margins are %r" % (factor, margins))
+    return line, char_gap, margins
+
+
 def scale_factors(binary, work, display):
-    for factor, scale in ((1.5, 1), (2, 2)):
+    """From a real window's screenshot at each factor: the panel fills its scaled place with dots and gaps of
+    whole pixels, all alike, the rounding left in the margins."""
+    for factor, dot, gap in SCALES:
         directory = os.path.join(work, "scale-%s" % factor)
         os.makedirs(directory)
         clock = e2e.Clock(binary, directory, display, os.path.join(work, "home"), {"QT_SCALE_FACTOR": str(factor)})
         try:
-            shot = clock.screenshot()
             want = (e2e.CLIENT_SIZE[0] * factor, e2e.CLIENT_SIZE[1] * factor)
-            check(abs(shot.width - want[0]) <= 1 and abs(shot.height - want[1]) <= 1,
-                  "at %s the window is %dx%d" % (factor, shot.width, shot.height))
-            clock.wait_for_line(e2e.BINARY_LINE, 10, scale, (shot.width, shot.height))
-            print("scale factor %s: window %dx%d, dots %d px square, panel %r" %
-                  (factor, shot.width, shot.height, 2 * scale, e2e.BINARY_LINE))
+            deadline = time.monotonic() + 20
+            while True:
+                shot = clock.screenshot()
+                sized = abs(shot.width - want[0]) <= 1 and abs(shot.height - want[1]) <= 1
+                read = decode_scaled(shot, factor, dot, gap) if sized else None
+                if (read is not None and read[0] == e2e.BINARY_LINE) or time.monotonic() > deadline:
+                    break
+                time.sleep(0.05)
+            check(sized, "at %s the window is %dx%d" % (factor, shot.width, shot.height))
+            check(read is not None and read[0] == e2e.BINARY_LINE, "at %s the panel shows %r" % (factor, read))
+            print("scale factor %s: window %dx%d, dots %d px, gaps %d px, cells %d px apart, margins %r" %
+                  (factor, shot.width, shot.height, dot, gap, read[1], read[2]))
         finally:
             clock.stop()
 
