@@ -4,6 +4,9 @@
 #include "Unit2.h"
 #include "tk/FormDescription.h"
 #include "tkqt/GraphicControlHost.h"
+#include "tkqt/WindowSystem.h"
+
+#include <cstdio>
 
 namespace kelvor {
 
@@ -94,6 +97,16 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     }
 
     FinishCreate();
+
+    // Where nothing keeps a window on top, the item promises nothing: unmarked and greyed, and said once.
+    // The stored choice stays as the user made it.
+    if (!tkqt::StayOnTopKept()) {
+        AlwaysOnTop1.SetChecked(false);
+        AlwaysOnTop1.SetEnabled(false);
+        std::fputs("kelvor-binary-clock: this desktop does not keep a window on top of the others; "
+                   "Always On Top is unavailable.\n",
+                   stderr);
+    }
 }
 
 Tfrm_main::~Tfrm_main() {

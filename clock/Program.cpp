@@ -3,6 +3,7 @@
 
 #include "Icon.h"
 #include "Main.h"
+#include "Platform.h"
 #include "TerminalClock.h"
 #include "Unit2.h"
 #include "tk/Exception.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+
+    kelvor::ChooseWindowPlatform(kelvor::SettingsPath(kelvor::StartupDir));
 
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     QApplication qtApplication(argc, argv);
