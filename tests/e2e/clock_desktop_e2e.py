@@ -175,6 +175,25 @@ def framed_and_centred(binary, work, display):
             check(clock.stays_on_top() == above, "Always On Top did not turn %s" % ("on" if above else "off"))
             check(clock.find_window() == window, "Always On Top made a new window for %s" % window)
         print("always on top: on, off, on, by openbox, on the same window %s" % window)
+        clock.stop()
+
+        # A session that offers Wayland too, with stay-on-top stored and no platform named: the clock takes
+        # X11, whose window manager keeps it on top. (The Wayland socket named does not exist: had the clock
+        # left the choice to Qt, Qt would have tried Wayland first and said so before falling back.)
+        directory = os.path.join(work, "both")
+        os.makedirs(directory)
+        with open(os.path.join(directory, "options.ini"), "w") as f:
+            f.write(e2e.STORED)
+        clock = e2e.Clock(binary, directory, display, os.path.join(work, "home"),
+                          {"QT_QPA_PLATFORM": "", "WAYLAND_DISPLAY": "kelvor-no-such-socket",
+                           "XDG_SESSION_TYPE": "wayland"})
+        deadline = time.monotonic() + 20
+        while not clock.stays_on_top() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        check(clock.stays_on_top(), "started beside Wayland, the clock is not on top")
+        check("does not keep a window on top" not in clock.output(), "a notice where openbox keeps it on top")
+        check("wl_display" not in clock.output(), "the clock tried Wayland first: %s" % clock.output())
+        print("beside Wayland with stay-on-top stored: on X11, on top")
     finally:
         if clock is not None:
             clock.stop()

@@ -216,7 +216,9 @@ class Clock:
     def __init__(self, binary, directory, display, home, extra_env=None):
         env = x_env(display, home)
         env.update(extra_env or {})
-        env["QT_QPA_PLATFORM"] = "xcb"
+        env.setdefault("QT_QPA_PLATFORM", "xcb")
+        if not env["QT_QPA_PLATFORM"]:
+            del env["QT_QPA_PLATFORM"]  # the clock's own choice
         # As `faketime --exclude-monotonic -f FROZEN`: the wall clock stands still, Qt's timers run on.
         env["LD_PRELOAD"] = faketime_lib()
         env["FAKETIME"] = FROZEN
