@@ -120,13 +120,13 @@ std::string ClockName(bool binary) {
     return binary ? "Binary clock" : "Hexadecimal clock";
 }
 
-std::string ComposeSpokenTime(const std::tm& time, std::string_view clockLine, bool binary) {
+std::string ComposeSpokenTime(std::string_view numericTime, std::string_view clockLine, bool binary) {
     // The panel's groups with blanks for its colons, which a reader would speak as words.
     std::string groups(clockLine.substr(std::min(clockLine.find_first_not_of(' '), clockLine.size())));
     for (char& c : groups)
         if (c == ':')
             c = ' ';
-    return ComposeNumericTime(time, false) + (binary ? ", binary " : ", hexadecimal ") + groups;
+    return std::string(numericTime) + (binary ? ", binary " : ", hexadecimal ") + groups;
 }
 
 std::tm LocalTimeNow() {

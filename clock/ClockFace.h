@@ -26,9 +26,9 @@ std::string ComposeNumericTime(const std::tm& time, bool military);
 
 // What assistive technology calls the panel in each form.
 std::string ClockName(bool binary);
-// The panel read out, from the line it shows: the regional long time, then the groups, e.g.
-// "13:05:09, binary 01101 000101 001001" or "13:05:09, hexadecimal 0D 05 09".
-std::string ComposeSpokenTime(const std::tm& time, std::string_view clockLine, bool binary);
+// The panel read out, from the texts the window shows: the numeric time as the label has it, then the
+// line's groups, e.g. "13:05:09, binary 01101 000101 001001" or "13:05:09, hexadecimal 0D 05 09".
+std::string ComposeSpokenTime(std::string_view numericTime, std::string_view clockLine, bool binary);
 
 // Where the clock reads the time of day from.
 using TimeSource = std::function<std::tm()>;

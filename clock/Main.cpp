@@ -6,8 +6,10 @@
 #include "tk/FormDescription.h"
 #include "tkqt/GraphicControlHost.h"
 #include "tkqt/Text.h"
+#include "tkqt/WindowSystem.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 namespace kelvor {
 
@@ -59,6 +61,11 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     LCDScreen2.SetName("LCDScreen2");
     InsertGraphicControl(LCDScreen2);
     tk::ReadFormDescription(LCDScreen2Form, "LCDScreen2", lcd::TLCDScreen::PropertyTable(), LCDScreen2);
+    // At 1.25 or 1.5 the panel fills its scaled place with whole-pixel dots, not a 1x picture in the middle.
+    if (tkqt::GraphicControlHost* host = GraphicControlWidget(LCDScreen2))
+        host->OnPaintScaled = [this](double ratio, QSize pixels) -> const tk::TBitmap& {
+            return scaledPanel_.Paint(LCDScreen2, ratio, pixels.width(), pixels.height());
+        };
 
     Label1.SetName("Label1");
     // Placed before it joins the window: a control shown without a size of its own is sized to its text,
@@ -109,9 +116,23 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     }
 
     FinishCreate();
+
+    // Where nothing keeps a window on top, the item promises nothing: unmarked and greyed, and said once.
+    // The stored choice stays as the user made it.
+    if (!tkqt::StayOnTopKept()) {
+        AlwaysOnTop1.SetChecked(false);
+        AlwaysOnTop1.SetEnabled(false);
+        std::fputs("kelvor-binary-clock: this desktop does not keep a window on top of the others; "
+                   "Always On Top is unavailable.\n",
+                   stderr);
+    }
 }
 
-Tfrm_main::~Tfrm_main() = default;
+Tfrm_main::~Tfrm_main() {
+    // The scaled panel goes before the host that calls it.
+    if (tkqt::GraphicControlHost* host = GraphicControlWidget(LCDScreen2))
+        host->OnPaintScaled = nullptr;
+}
 
 void Tfrm_main::FormCreate(tk::TComponent&) {
     PopupMenu1.SetAutoPopup(true);
@@ -128,13 +149,14 @@ void Tfrm_main::time_tickTimer(tk::TComponent&) {
 void Tfrm_main::ComposeClockFace() {
     // One reading: the label and the display cannot disagree when a second passes between them.
     const std::tm now = options_.Now();
-    Label1.SetCaption(ComposeNumericTime(now, MilitaryFormat));
+    const std::string numeric = ComposeNumericTime(now, MilitaryFormat);
+    Label1.SetCaption(numeric);
     const std::string line = ComposeClockLine(now, MilitaryFormat, BinaryFormat);
     LCDScreen2.Lines().Add(line);
     // Once a tick at most, and announced only when the text changes.
     if (tkqt::GraphicControlHost* host = GraphicControlWidget(LCDScreen2))
         host->SetAccessibleText(QString::fromStdString(ClockName(BinaryFormat)),
-                                QString::fromStdString(ComposeSpokenTime(now, line, BinaryFormat)));
+                                QString::fromStdString(ComposeSpokenTime(numeric, line, BinaryFormat)));
 }
 
 // --- Menu commands

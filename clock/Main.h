@@ -4,6 +4,7 @@
 // The Main unit: the clock's main window, its clock face, its settings file and its menu commands.
 
 #include "ClockFace.h"
+#include "ScaledPanel.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Timer.h"
 #include "tkqt/Controls.h"
@@ -96,6 +97,8 @@ private:
     void ChooseForm(tkqt::TMenuItem& chosen, tkqt::TMenuItem& other, bool binary);
 
     TMainOptions options_;
+    // The panel as drawn where the device pixel ratio is not a whole number.
+    TScaledPanel scaledPanel_;
 };
 
 } // namespace kelvor

@@ -3,6 +3,7 @@
 
 #include "Icon.h"
 #include "Main.h"
+#include "Platform.h"
 #include "SettingsLocation.h"
 #include "TerminalClock.h"
 #include "Texts.h"
@@ -151,6 +152,9 @@ int main(int argc, char** argv) {
     }
     if (command.What == Mode::Terminal)
         return kelvor::RunTerminalClock(*settingsFile);
+
+    kelvor::ChooseWindowPlatform(*settingsFile);
+
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     QApplication qtApplication(argc, argv);
     qInstallMessageHandler(previous);

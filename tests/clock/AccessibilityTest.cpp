@@ -7,6 +7,8 @@
 #include "tkqt/GraphicControlHost.h"
 
 #include <QAccessible>
+#include <clocale>
+#include <string>
 #include <vector>
 
 namespace kelvor::test {
@@ -40,6 +42,36 @@ TEST_F(AccessibilityTest, ThePanelIsNamedAndReadsTheTimeInEveryForm) {
         timers.Advance(1000);
         EXPECT_EQ(panel->text(QAccessible::Name), step.Name);
         EXPECT_EQ(panel->text(QAccessible::Description), step.Description);
+    }
+}
+
+// In a 12-hour locale the 24-hour form and the regional long time differ: what is read is what the label
+// shows, in either form.
+TEST_F(AccessibilityTest, TheSpokenTimeFollowsTheLabelInAnAmPmLocale) {
+    const std::string saved = std::setlocale(LC_TIME, nullptr);
+    if (std::setlocale(LC_TIME, "en_US.UTF-8") == nullptr)
+        GTEST_SKIP() << "locale en_US.UTF-8 is not installed";
+    struct Restore {
+        std::string locale;
+        ~Restore() { std::setlocale(LC_TIME, locale.c_str()); }
+    } restore{saved};
+
+    Tfrm_main& form = CreateMain();
+    QAccessibleInterface* panel = Panel(form);
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        const char* Label;
+        const char* Description;
+    } forms[] = {
+        {"13:05:09", "13:05:09, binary 01101 000101 001001"},
+        {"01:05:09 PM", "01:05:09 PM, binary 00001 000101 001001"},
+        {"13:05:09", "13:05:09, binary 01101 000101 001001"},
+    };
+    for (const auto& expected : forms) {
+        EXPECT_EQ(form.Label1.Caption(), expected.Label);
+        EXPECT_EQ(panel->text(QAccessible::Description), expected.Description);
+        form.N24HourFormat1Click(form);
+        timers.Advance(1000);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ClockFixture.h"
 #include "tk/IniFile.h"
 
+#include <QWindow>
 #include <clocale>
 
 namespace kelvor::test {
@@ -65,12 +66,14 @@ TEST_F(ClockTest, StayOnTopKeepsTheWindowWhereItIs) {
     form.AlwaysOnTop1.Action().trigger();
     ProcessEvents();
     EXPECT_TRUE(StaysOnTop(form));
+    EXPECT_TRUE(form.Window().windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(form.Showing());
     EXPECT_EQ(form.Window().pos(), before);
     EXPECT_EQ(form.Window().windowFlags() & Qt::WindowType_Mask, Qt::Tool);
     form.AlwaysOnTop1.Action().trigger();
     ProcessEvents();
     EXPECT_FALSE(StaysOnTop(form));
+    EXPECT_FALSE(form.Window().windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(form.Showing());
     EXPECT_EQ(form.Window().pos(), before);
 }

@@ -5,6 +5,7 @@
 
 #include "ClockFixture.h"
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -37,7 +38,16 @@ TEST_F(TerminalClockTest, FirstRunWritesTheDefaultsAndShowsTheBinaryFaceWithTheN
     EXPECT_EQ(frame.Lines[5], "13:05:09");
 }
 
-TEST_F(TerminalClockTest, KeysWorkAsTheMenuCommandsAndStoreEachChange) {
+// The letters count in either case: the same walk with lower-case and with upper-case keys, each from a
+// first run of its own.
+class TerminalClockKeysTest : public TerminalClockTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static char Cased(char key) {
+        return GetParam() ? static_cast<char>(std::toupper(static_cast<unsigned char>(key))) : key;
+    }
+};
+
+TEST_P(TerminalClockKeysTest, KeysWorkAsTheMenuCommandsAndStoreEachChange) {
     TTerminalClock clock = Make();
     const struct {
         char Key;
@@ -58,8 +68,8 @@ TEST_F(TerminalClockTest, KeysWorkAsTheMenuCommandsAndStoreEachChange) {
          false},
     };
     for (const auto& step : steps) {
-        SCOPED_TRACE(step.Key);
-        EXPECT_TRUE(clock.Key(step.Key));
+        SCOPED_TRACE(Cased(step.Key));
+        EXPECT_TRUE(clock.Key(Cased(step.Key)));
         EXPECT_EQ(clock.Display().Lines()[0], step.Line);
         EXPECT_EQ(SettingsText(), std::string("[GENERAL]\n") + step.Stored);
         EXPECT_EQ(clock.Choices().NumericTime, step.Numeric);
@@ -68,28 +78,33 @@ TEST_F(TerminalClockTest, KeysWorkAsTheMenuCommandsAndStoreEachChange) {
         EXPECT_EQ(numericShown, step.Numeric);
     }
     EXPECT_EQ(clock.Message(), "");
-    clock.Key('t');
+    clock.Key(Cased('t'));
     EXPECT_EQ(clock.Message(), "Always On Top has no meaning in a terminal.");
 }
 
-TEST_F(TerminalClockTest, AboutShowsUntilAKeyWhichDoesNothingElse) {
+TEST_P(TerminalClockKeysTest, AboutShowsUntilAKeyWhichDoesNothingElse) {
     TTerminalClock clock = Make();
-    EXPECT_TRUE(clock.Key('a'));
+    EXPECT_TRUE(clock.Key(Cased('a')));
     EXPECT_EQ(clock.Showing(), TTerminalClock::TScreen::About);
     const auto about = clock.Frame(80, 24, false);
     EXPECT_EQ(about.Lines.front(), "Kelvor Binary Clock v1.0");
     // The key that ends the about text is not also a command, not even exit.
-    EXPECT_TRUE(clock.Key('q'));
+    EXPECT_TRUE(clock.Key(Cased('q')));
     EXPECT_EQ(clock.Showing(), TTerminalClock::TScreen::Clock);
     EXPECT_EQ(SettingsText(), kFirstRunFile);
 }
 
-TEST_F(TerminalClockTest, ExitKeys) {
-    for (const char key : {'x', 'q', '\x1b'}) {
+TEST_P(TerminalClockKeysTest, ExitKeys) {
+    for (const char key : {Cased('x'), Cased('q'), '\x1b'}) {
         TTerminalClock clock = Make();
         EXPECT_FALSE(clock.Key(key)) << int{key};
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothCases, TerminalClockKeysTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("UpperCase") : std::string("LowerCase");
+                         });
 
 TEST_F(TerminalClockTest, ATooSmallTerminalGetsOneLineThatFits) {
     const TTerminalClock clock = Make();

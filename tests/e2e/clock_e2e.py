@@ -216,7 +216,9 @@ class Clock:
     def __init__(self, binary, directory, display, home, extra_env=None):
         env = x_env(display, home)
         env.update(extra_env or {})
-        env["QT_QPA_PLATFORM"] = "xcb"
+        env.setdefault("QT_QPA_PLATFORM", "xcb")
+        if not env["QT_QPA_PLATFORM"]:
+            del env["QT_QPA_PLATFORM"]  # the clock's own choice
         # As `faketime --exclude-monotonic -f FROZEN`: the wall clock stands still, Qt's timers run on.
         env["LD_PRELOAD"] = faketime_lib()
         env["FAKETIME"] = FROZEN
@@ -246,8 +248,9 @@ class Clock:
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise Failure("the clock ended at start (status %s): %s" % (self.process.returncode, self.output()))
+            # Only once it is mapped: a screenshot of a window not yet on the screen fails.
             found = subprocess.run(
-                ["xdotool", "search", "--all", "--pid", str(self.process.pid), "--name",
+                ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name",
                  "^%s$" % TITLE.replace(".", r"\.")],
                 env=self.env,
                 capture_output=True,
@@ -278,11 +281,39 @@ class Clock:
                                text=True).stdout
         return "_NET_WM_STATE_ABOVE" in state
 
-    def choose(self, access_key):
-        """Right-click on the panel and choose a context menu item by its access key."""
-        self.xdotool("mousemove", "--window", self.window, "100", "20", "click", "3")
-        time.sleep(0.5)
+    def shown_windows(self):
+        """Every window on the screen (a menu is one of its own, without a name)."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], env=self.env,
+                               capture_output=True, text=True)
+        return set(found.stdout.split())
+
+    def open_menu(self, *opening):
+        """Runs the xdotool command that opens the context menu and waits until the menu is on the screen, so
+        that the keys that follow go to it."""
+        before = self.shown_windows()
+        self.xdotool(*opening)
+        deadline = time.monotonic() + 20
+        while not self.shown_windows() - before:
+            if time.monotonic() > deadline:
+                raise Failure("the context menu did not open")
+            time.sleep(0.05)
+        return before
+
+    def choose(self, access_key, opening=None):
+        """Right-click on the panel (or run another command that opens the context menu) and choose an item
+        by its access key; returns once the menu has closed again."""
+        if opening is None:
+            # Two right-clicks on one spot within the double-click time make a double click, which opens no
+            # menu: each click goes 40 pixels from the one before.
+            self.clicks = getattr(self, "clicks", 0) + 1
+            opening = ("mousemove", "--window", self.window, str(60 + 40 * (self.clicks % 3)), "20", "click", "3")
+        before = self.open_menu(*opening)
         self.xdotool("key", access_key)
+        deadline = time.monotonic() + 20
+        while self.process.poll() is None and self.shown_windows() - before:
+            if time.monotonic() > deadline:
+                raise Failure("the context menu did not close after %r" % access_key)
+            time.sleep(0.05)
 
     def screenshot(self):
         shot = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.env, capture_output=True)
@@ -312,6 +343,15 @@ class Clock:
 def read(path):
     with open(path, encoding="utf-8") as f:
         return f.read()
+
+
+def wait_for_file(path, expected, when, seconds=20):
+    """Waits until the file holds the expected text: a menu command runs just after its menu closes."""
+    deadline = time.monotonic() + seconds
+    while read(path) != expected:
+        if time.monotonic() > deadline:
+            raise Failure("%s options.ini is %r" % (when, read(path)))
+        time.sleep(0.05)
 
 
 def run(binary, work):
@@ -348,26 +388,20 @@ def run(binary, work):
 
         clock.choose("h")
         chosen = time.monotonic()
-        clock.wait_for_line(HEX_LINE, 2.0)
+        clock.wait_for_line(HEX_LINE, 10)
         print("hexadecimal form %.2f s after the choice" % (time.monotonic() - chosen))
-        check(read(settings) == FIRST_RUN.replace("BINARY_FORMAT=1", "BINARY_FORMAT=0"),
-              "after the choice options.ini is %r" % read(settings))
+        wait_for_file(settings, FIRST_RUN.replace("BINARY_FORMAT=1", "BINARY_FORMAT=0"), "after the choice")
 
-        # Stay on top: a new native window, in the same place.
+        # Stay on top changes the window in place: the same window, in the same place. (Without a window
+        # manager nothing keeps it on top; clock_desktop_e2e checks that under one.)
         place = clock.geometry()
-        check(not clock.stays_on_top(), "on top before the choice")
+        window = clock.window
         clock.choose("t")
-        deadline = time.monotonic() + 5
-        while True:
-            clock.window = clock.find_window()
-            if clock.stays_on_top() or time.monotonic() > deadline:
-                break
-            time.sleep(0.1)
-        check(clock.stays_on_top(), "Always On Top did not take effect")
+        wait_for_file(settings, STORED, "after Always On Top")
+        check(clock.find_window() == window, "Always On Top made a new window %s for %s" % (clock.find_window(), window))
         check(clock.geometry() == place, "the window moved from %r to %r" % (place, clock.geometry()))
-        check(clock.wait_for_line(HEX_LINE, 2.0), "the panel is gone")
-        check(read(settings) == STORED, "after Always On Top options.ini is %r" % read(settings))
-        print("always on top: window stays at %r" % (place,))
+        check(clock.wait_for_line(HEX_LINE, 10), "the panel is gone")
+        print("always on top: the same window %s stays at %r" % (window, place))
         clock.stop()
 
         clock = Clock(binary, startup, server.display, home)

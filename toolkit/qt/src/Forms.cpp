@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tkqt {
 
@@ -193,9 +194,17 @@ void TForm::UpdateWindowFlags() {
     }
     if (formStyle_ == TFormStyle::fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
-    if (window_->windowFlags() == flags)
+    const Qt::WindowFlags changed = window_->windowFlags() ^ flags;
+    if (!changed)
         return;
-    // New flags mean a new native window, hidden: show it again where it was.
+    // Stay-on-top alone is a state of the native window that can change in place: the window keeps its id,
+    // place and visibility, so whoever holds it (a task bar, a window rule, a screen reader) keeps it too.
+    if (QWindow* native = window_->windowHandle(); native != nullptr && changed == Qt::WindowStaysOnTopHint) {
+        window_->overrideWindowFlags(flags);
+        native->setFlags(flags);
+        return;
+    }
+    // Other new flags mean a new native window, hidden: show it again where it was.
     const bool shown = window_->isVisible();
     const QPoint where = window_->pos();
     window_->setWindowFlags(flags);

@@ -4,6 +4,7 @@
 #include "tkqt/Guard.h"
 #include "tkqt/SurfaceView.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -104,6 +105,31 @@ void GraphicControlHost::paintEvent(QPaintEvent*) {
     if (control_ == nullptr)
         return;
     QPainter painter(this);
+    const QTransform device = painter.deviceTransform();
+    const qreal ratio = device.m11();
+    if (OnPaintScaled && ratio > 1.0 && std::abs(ratio - std::round(ratio)) > 1e-6) {
+        // The host's place in device pixels, each edge rounded as the scaled layout around it is.
+        const QPointF origin = device.map(QPointF(0, 0));
+        const QPointF end = device.map(QPointF(width(), height()));
+        const QPoint topLeft(static_cast<int>(std::round(origin.x())),
+                             static_cast<int>(std::round(origin.y())));
+        const QSize pixels(static_cast<int>(std::round(end.x())) - topLeft.x(),
+                           static_cast<int>(std::round(end.y())) - topLeft.y());
+        const tk::TBitmap* picture = nullptr;
+        Guard([&] { picture = &OnPaintScaled(ratio, pixels); });
+        if (picture != nullptr && picture->Width() > 0 && picture->Height() > 0) {
+            const QImage image(reinterpret_cast<const uchar*>(picture->Pixels().data()), picture->Width(),
+                               picture->Height(), static_cast<qsizetype>(picture->Width()) * 4,
+                               QImage::Format_RGB32);
+            painter.fillRect(rect(), palette().color(QPalette::Window));
+            painter.setWorldTransform(QTransform::fromTranslate(topLeft.x(), topLeft.y()) *
+                                      device.inverted());
+            painter.drawImage(0, 0, image);
+            // The picture fills the host: the control's own pixels are its logical ones.
+            placement_ = QTransform();
+            return;
+        }
+    }
     placement_ = DrawSurface(painter, control_->Surface(), size(), palette().color(QPalette::Window));
 }
 

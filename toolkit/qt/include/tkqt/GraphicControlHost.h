@@ -30,6 +30,12 @@ public:
     /// that places the host itself.
     std::function<void(tk::TGraphicControl& control)> OnBoundsChanged;
 
+    /// When set, draws the control for a device pixel ratio that is not a whole number: called after the
+    /// control's Paint with the ratio and the host's size in device pixels, it returns the picture that the
+    /// host shows there pixel for pixel. Unset, or at a whole ratio, the control's own picture is shown at
+    /// the largest whole scale that fits, centred.
+    std::function<const tk::TBitmap&(double ratio, QSize devicePixels)> OnPaintScaled;
+
     void InvalidateControl(tk::TGraphicControl& control) override;
     void ControlBoundsChanged(tk::TGraphicControl& control) override;
     void ControlVisibilityChanged(tk::TGraphicControl& control) override;

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The clock on a Wayland compositor: weston's headless back end on a socket and a runtime folder of the test's
+own, the clock on Qt's wayland platform with a frozen wall clock. Its face is read from a screenshot of the
+compositor's output (weston-screenshooter, which weston allows its clients only when started with --debug).
+Asked to stay on top where nothing can keep it there, the clock says so once and leaves the stored choice
+alone.
+
+Usage: clock_wayland_e2e.py PATH-TO-kelvor-binary-clock
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+"""
+
+import glob
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clock_e2e as e2e  # noqa: E402
+from clock_e2e import Failure, check  # noqa: E402
+
+TOOLS = ("weston", "weston-screenshooter", "convert")
+NOTICE = "kelvor-binary-clock: this desktop does not keep a window on top of the others; Always On Top is unavailable."
+ON_TOP = "[GENERAL]\nMILITARY_FORMAT=1\nBINARY_FORMAT=1\nALWAYS_ON_TOP=1\nNUMERIC_TIME=1\n"
+
+
+class Weston:
+    """weston on the headless back end, drawing with pixman so that its output can be shot."""
+
+    def __init__(self, work):
+        self.runtime = os.path.join(work, "runtime")
+        os.makedirs(self.runtime, mode=0o700)
+        self.socket = "kelvor-e2e-%d" % os.getpid()
+        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.path.join(work, "home"),
+                    "XDG_RUNTIME_DIR": self.runtime, "LANG": "C.UTF-8", "TZ": "UTC"}
+        self.log = open(os.path.join(work, "weston.log"), "w+")
+        self.process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=" + self.socket,
+             "--width=1024", "--height=768", "--idle-time=0", "--debug"],
+            env=self.env, stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(os.path.join(self.runtime, self.socket)):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise Failure("weston did not start: %s" % self.output())
+            time.sleep(0.05)
+
+    def output(self):
+        self.log.flush()
+        self.log.seek(0)
+        return self.log.read()[-2000:]
+
+    def screenshot(self, folder):
+        """The compositor's whole output, as weston-screenshooter writes it (a PNG in its working folder)."""
+        for old in glob.glob(os.path.join(folder, "wayland-screenshot-*.png")):
+            os.remove(old)
+        subprocess.run(["weston-screenshooter"], cwd=folder, env=dict(self.env, WAYLAND_DISPLAY=self.socket),
+                       capture_output=True, timeout=30)
+        shots = glob.glob(os.path.join(folder, "wayland-screenshot-*.png"))
+        if not shots:
+            return None
+        ppm = subprocess.run(["convert", shots[0], "-depth", "8", "ppm:-"], capture_output=True, check=True)
+        return e2e.Image(ppm.stdout)
+
+    def stop(self):
+        e2e.stop_process(self.process)
+        self.log.close()
+
+
+def read_panel(image):
+    """The clock line from the first place in the picture where 19 cells of 2-pixel dots read as one, or
+    None. (The title bar's icon has green dots too; it reads as no line.)"""
+    for y in range(image.height - 20):
+        for x in range(image.width - 284):
+            if e2e.kind(image.rgb(x, y)) not in ("lit", "unlit"):
+                continue
+            line = ""
+            for cell in range(e2e.CELLS):
+                rows = []
+                for row in range(7):
+                    bits = 0
+                    for column in range(5):
+                        px, py = x + cell * e2e.CELL_PITCH + column * e2e.DOT_PITCH, y + row * e2e.DOT_PITCH
+                        dot = {e2e.kind(image.rgb(px + dx, py + dy)) for dx in range(2) for dy in range(2)}
+                        if len(dot) != 1 or not dot <= {"lit", "unlit"}:
+                            break
+                        bits = bits * 2 + (1 if dot == {"lit"} else 0)
+                    else:
+                        rows.append(bits)
+                        continue
+                    break
+                char = e2e.BY_ROWS.get(tuple(rows)) if len(rows) == 7 else None
+                if char is None:
+                    break
+                line += char
+            if len(line) == e2e.CELLS:
+                return line
+    return None
+
+
+def run(binary, work):
+    os.makedirs(os.path.join(work, "home"))
+    startup = os.path.join(work, "start")
+    shots = os.path.join(work, "shots")
+    os.makedirs(startup)
+    os.makedirs(shots)
+    settings = os.path.join(startup, "options.ini")
+    with open(settings, "w") as f:
+        f.write(ON_TOP)
+    weston = Weston(work)
+    clock = None
+    log = open(os.path.join(work, "clock.log"), "w+")
+    try:
+        env = dict(weston.env, WAYLAND_DISPLAY=weston.socket, QT_QPA_PLATFORM="wayland",
+                   LD_PRELOAD=e2e.faketime_lib(), FAKETIME=e2e.FROZEN, FAKETIME_DONT_FAKE_MONOTONIC="1",
+                   ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"])))
+        for name in ("UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        clock = subprocess.Popen([binary], cwd=startup, env=env, stdout=log, stderr=subprocess.STDOUT,
+                                 stdin=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        line = None
+        while line != e2e.BINARY_LINE:
+            check(clock.poll() is None, "the clock ended (status %s)" % clock.returncode)
+            check(time.monotonic() < deadline, "the compositor's output shows no clock line (last %r)" % line)
+            shot = weston.screenshot(shots)
+            line = read_panel(shot) if shot is not None else None
+        print("wayland: the compositor's output shows the panel %r" % line)
+        log.flush()
+        log.seek(0)
+        lines = log.read().splitlines()
+        check(lines.count(NOTICE) == 1, "the notice is not said once: %r" % lines)
+        check(e2e.read(settings) == ON_TOP, "options.ini changed to %r" % e2e.read(settings))
+        print("wayland: Always On Top unavailable, said once; options.ini keeps ALWAYS_ON_TOP=1")
+    finally:
+        if clock is not None:
+            e2e.stop_process(clock)
+        log.close()
+        weston.stop()
+
+
+def main():
+    plugin = any(os.path.exists(os.path.join(d, "libqwayland-generic.so"))
+                 for d in glob.glob("/usr/lib/*/qt6/plugins/platforms") + glob.glob("/usr/lib/qt6/plugins/platforms"))
+    return e2e.script_main(__doc__, TOOLS, run, "clock-wayland-e2e-", (None if plugin else "qt6-wayland",))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

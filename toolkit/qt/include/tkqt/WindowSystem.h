@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the session's window system keeps of the requests a form makes of it.
+
+namespace tkqt {
+
+// Whether the session keeps a window asked to stay on top above the others: not on Wayland, nor under an X
+// window manager that lacks the above state. Asks the window system; call it once the application exists.
+bool StayOnTopKept();
+
+// Whether the X server of `display` (an X display name) keeps a window on top: its window manager lists
+// the above state, or there is no window manager to ask. False when the display cannot be reached or the
+// program was built without X support. Needs no application; opens a connection of its own for the question.
+bool X11DisplayKeepsAbove(const char* display);
+
+} // namespace tkqt
