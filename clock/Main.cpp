@@ -122,9 +122,10 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     if (!tkqt::StayOnTopKept()) {
         AlwaysOnTop1.SetChecked(false);
         AlwaysOnTop1.SetEnabled(false);
-        std::fputs("kelvor-binary-clock: this desktop does not keep a window on top of the others; "
-                   "Always On Top is unavailable.\n",
-                   stderr);
+        const QString notice = QCoreApplication::translate(
+            "Tfrm_main",
+            "this desktop does not keep a window on top of the others; Always On Top is unavailable.");
+        std::fprintf(stderr, "kelvor-binary-clock: %s\n", notice.toUtf8().constData());
     }
 }
 

@@ -158,5 +158,9 @@ der Optionen unten einen anderen Ort nennt.
         <source>N/A</source>
         <translation>k. A.</translation>
     </message>
+    <message>
+        <source>this desktop does not keep a window on top of the others; Always On Top is unavailable.</source>
+        <translation>dieser Desktop hält kein Fenster über den anderen; „Immer im Vordergrund“ ist nicht verfügbar.</translation>
+    </message>
 </context>
 </TS>

@@ -160,5 +160,9 @@ de las opciones siguientes indique otro lugar.
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
+    <message>
+        <source>this desktop does not keep a window on top of the others; Always On Top is unavailable.</source>
+        <translation>este escritorio no mantiene ninguna ventana por encima de las demás; «Siempre visible» no está disponible.</translation>
+    </message>
 </context>
 </TS>

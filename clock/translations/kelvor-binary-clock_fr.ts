@@ -160,5 +160,9 @@ ci-dessous désigne un autre endroit.
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
+    <message>
+        <source>this desktop does not keep a window on top of the others; Always On Top is unavailable.</source>
+        <translation>ce bureau ne garde aucune fenêtre au-dessus des autres ; « Toujours au premier plan » n&apos;est pas disponible.</translation>
+    </message>
 </context>
 </TS>

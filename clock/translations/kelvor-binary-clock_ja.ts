@@ -160,5 +160,9 @@ below names another place.
         <source>N/A</source>
         <translation>N/A</translation>
     </message>
+    <message>
+        <source>this desktop does not keep a window on top of the others; Always On Top is unavailable.</source>
+        <translation>このデスクトップはウィンドウを常に手前に保てません。「常に手前に表示」は使えません。</translation>
+    </message>
 </context>
 </TS>

@@ -607,12 +607,12 @@
             const line = clock.clockTick(now.getHours(), now.getMinutes(), now.getSeconds(), military, binary);
             clock.takeMessages();
             draw($('clock'), clock, 2);
-            $('clock').setAttribute('aria-label',
-                                    lcd.spokenTime(now.getHours(), now.getMinutes(), now.getSeconds(), line, binary));
-            // 24-hour form: two digits each; otherwise the reader's regional long time format.
-            $('clock-label').textContent = military
-                ? lcd.numericTime24(now.getHours(), now.getMinutes(), now.getSeconds())
-                : now.toLocaleTimeString();
+            // 24-hour form: two digits each; otherwise the reader's regional long time format. The spoken
+            // time is the label's, as the desktop clock says it.
+            const numeric = military ? lcd.numericTime24(now.getHours(), now.getMinutes(), now.getSeconds())
+                                     : now.toLocaleTimeString();
+            $('clock').setAttribute('aria-label', lcd.spokenTime(numeric, line, binary));
+            $('clock-label').textContent = numeric;
             $('clock-label').hidden = !$('clock-numeric').checked;
             pending = setTimeout(tick, 1000 - (Date.now() % 1000) + 5);
         }

@@ -312,12 +312,9 @@ std::string NumericTime24(int hour, int minute, int second) {
     return kelvor::ComposeNumericTime(time, true);
 }
 
-std::string SpokenTime(int hour, int minute, int second, const std::string& clockLine, bool binary) {
-    std::tm time{};
-    time.tm_hour = hour;
-    time.tm_min = minute;
-    time.tm_sec = second;
-    return kelvor::ComposeSpokenTime(time, clockLine, binary);
+// What a screen reader says of the clock: the label's time, then the face as read.
+std::string SpokenTime(const std::string& numericTime, const std::string& clockLine, bool binary) {
+    return kelvor::ComposeSpokenTime(numericTime, clockLine, binary);
 }
 
 // A colour as describe writes it (a name or $ and eight hexadecimal digits) as the "#rrggbb" that a colour
