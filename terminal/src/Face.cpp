@@ -3,6 +3,7 @@
 
 #include "lcd/LCDScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -87,6 +88,8 @@ TDotGrid SampleDots(const lcd::TLCDScreen& screen) {
         DotCentres(screen.NoOfLines(), screen.DotRows(), first, screen.CellHeight() + screen.LineSpacing(),
                    screen.DotHeight(), screen.PixelSpacing(), screen.LineSpacing() > 0);
     const tk::TColor background = tk::ColorToRGB(screen.Color());
+    const tk::TColor lit = tk::ColorToRGB(screen.PixelOn());
+    const tk::TColor unlit = tk::ColorToRGB(screen.PixelOff());
     const tk::TBitmap& surface = screen.Surface();
 
     TDotGrid grid;
@@ -98,23 +101,145 @@ TDotGrid SampleDots(const lcd::TLCDScreen& screen) {
         for (const auto& x : xs) {
             const bool isDot = x && y;
             const bool onSurface = isDot && screen.Visible() && *x < surface.Width() && *y < surface.Height();
-            grid.Colors.push_back(onSurface ? tk::PixelToRGB(surface.At(*x, *y)) : background);
+            const tk::TColor color = onSurface ? tk::PixelToRGB(surface.At(*x, *y)) : background;
+            grid.Colors.push_back(color);
             grid.IsDot.push_back(isDot);
+            grid.IsLit.push_back(onSurface && Distance(color, lit) < Distance(color, unlit));
         }
     return grid;
 }
 
+TDotGrid Crop(const TDotGrid& dots, int columns, int rows) {
+    TDotGrid out;
+    out.Columns = std::clamp(columns, 0, dots.Columns);
+    out.Rows = std::clamp(rows, 0, dots.Rows);
+    const bool lit = !dots.IsLit.empty();
+    for (int row = 0; row < out.Rows; ++row)
+        for (int column = 0; column < out.Columns; ++column) {
+            const std::size_t i = dots.Index(column, row);
+            out.Colors.push_back(dots.Colors[i]);
+            out.IsDot.push_back(dots.IsDot[i]);
+            if (lit)
+                out.IsLit.push_back(dots.IsLit[i]);
+        }
+    return out;
+}
+
+TDotGrid Zoom(const TDotGrid& dots, int zoom) {
+    if (zoom <= 1)
+        return dots;
+    TDotGrid out;
+    out.Columns = dots.Columns * zoom;
+    out.Rows = dots.Rows * zoom;
+    const bool lit = !dots.IsLit.empty();
+    for (int row = 0; row < out.Rows; ++row)
+        for (int column = 0; column < out.Columns; ++column) {
+            const std::size_t i = dots.Index(column / zoom, row / zoom);
+            out.Colors.push_back(dots.Colors[i]);
+            out.IsDot.push_back(dots.IsDot[i]);
+            if (lit)
+                out.IsLit.push_back(dots.IsLit[i]);
+        }
+    return out;
+}
+
+TDrawStyle TDrawStyle::For(const TTerminalProfile& profile) {
+    TDrawStyle style;
+    style.Terminal = &profile;
+    style.Colors = profile.Colors;
+    if (!profile.Utf8)
+        style.Glyphs = TGlyphs::Ascii;
+    else if (profile.Colors == TColorMode::None)
+        style.Glyphs = TGlyphs::Shades;
+    if (style.Glyphs != TGlyphs::Quadrants)
+        style.Colors = TColorMode::None;
+    return style;
+}
+
+int FittingZoom(int dotColumns, int dotRows, const TDrawStyle& style, int columns, int lines) {
+    auto cells = [](int dots, int perCell) {
+        return (dots + perCell - 1) / perCell;
+    };
+    int zoom = 1;
+    while (cells(dotColumns * (zoom + 1), style.DotsAcross()) <= columns &&
+           cells(dotRows * (zoom + 1), TDrawStyle::DotsDown()) <= lines)
+        ++zoom;
+    return zoom;
+}
+
+namespace {
+
+// One dot across and two down per cell, told apart by shape alone.
+TFaceText DrawShapes(const TDotGrid& dots, TGlyphs glyphs) {
+    enum Kind { Gap, Unlit, Lit };
+    auto kind = [&](int column, int row) {
+        if (row >= dots.Rows)
+            return Gap;
+        const std::size_t i = dots.Index(column, row);
+        if (!dots.IsDot[i])
+            return Gap;
+        return !dots.IsLit.empty() && dots.IsLit[i] ? Lit : Unlit;
+    };
+    const bool ascii = glyphs == TGlyphs::Ascii;
+    TFaceText face;
+    face.Columns = dots.Columns;
+    for (int line = 0; 2 * line < dots.Rows; ++line) {
+        std::string text;
+        for (int column = 0; column < dots.Columns; ++column) {
+            const Kind upper = kind(column, 2 * line);
+            const Kind lower = kind(column, 2 * line + 1);
+            if (upper == Lit && lower == Lit)
+                text += ascii ? "#" : "\u2588";
+            else if (upper == Lit)
+                text += ascii ? "'" : "\u2580";
+            else if (lower == Lit)
+                text += ascii ? "," : "\u2584";
+            else if (upper == Unlit || lower == Unlit)
+                text += ascii ? "." : "\u2591";
+            else
+                text += ' ';
+        }
+        face.Lines.push_back(std::move(text));
+    }
+    return face;
+}
+
+} // namespace
+
 TFaceText DrawDots(const TDotGrid& dots, TColorMode mode, tk::TColor padding) {
+    TDrawStyle style;
+    style.Colors = mode;
+    return DrawDots(dots, style, padding);
+}
+
+TFaceText DrawDots(const TDotGrid& dots, const TDrawStyle& style, tk::TColor padding) {
+    if (style.Glyphs != TGlyphs::Quadrants)
+        return DrawShapes(dots, style.Glyphs);
+    const TColorMode mode = style.Colors;
+    auto sequence = [&style](tk::TColor color, TLayer layer) {
+        return style.Terminal != nullptr ? style.Terminal->ColorSequence(color, layer)
+                                         : ColorSequence(color, layer, style.Colors);
+    };
+    // A face has a handful of colours; each is looked up in the palette once.
+    std::vector<std::pair<tk::TColor, tk::TColor>> shown;
+    auto shownColor = [&](tk::TColor rgb) {
+        for (const auto& [from, to] : shown)
+            if (from == rgb)
+                return to;
+        const tk::TColor to = ShownColor(rgb, mode);
+        shown.emplace_back(rgb, to);
+        return to;
+    };
     TFaceText face;
     face.Columns = (dots.Columns + 1) / 2;
     const int lines = (dots.Rows + 1) / 2;
     face.Lines.reserve(static_cast<std::size_t>(lines));
-    const tk::TColor shownPadding = ShownColor(padding, mode);
+    const tk::TColor shownPadding = shownColor(padding);
     auto quarter = [&](int column, int row) -> Quarter {
         if (column >= dots.Columns || row >= dots.Rows)
             return {shownPadding, false};
         const std::size_t i = dots.Index(column, row);
-        return {ShownColor(dots.Colors[i], mode), dots.IsDot[i]};
+        return {shownColor(dots.Colors[i]), dots.IsDot[i]};
     };
 
     for (int line = 0; line < lines; ++line) {
@@ -128,7 +253,7 @@ TFaceText DrawDots(const TDotGrid& dots, TColorMode mode, tk::TColor padding) {
             auto [one, other] = CellColors(quarters);
             if (one == other) {
                 if (bg != one)
-                    text += ColorSequence(one, TLayer::Background, mode);
+                    text += sequence(one, TLayer::Background);
                 bg = one;
                 text += ' ';
                 continue;
@@ -146,14 +271,14 @@ TFaceText DrawDots(const TDotGrid& dots, TColorMode mode, tk::TColor padding) {
                     mask |= 1 << i;
             }
             if (bg != back)
-                text += ColorSequence(back, TLayer::Background, mode);
+                text += sequence(back, TLayer::Background);
             if (fg != front)
-                text += ColorSequence(front, TLayer::Foreground, mode);
+                text += sequence(front, TLayer::Foreground);
             bg = back;
             fg = front;
             text += kQuadrants[static_cast<std::size_t>(mask)];
         }
-        text += "\x1b[0m";
+        text += style.Terminal != nullptr ? style.Terminal->Capabilities.ResetAttributes : "\x1b[0m";
         face.Lines.push_back(std::move(text));
     }
     return face;
