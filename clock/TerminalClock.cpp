@@ -24,10 +24,41 @@ bool FileExists(const std::string& path) {
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-// Cells a UTF-8 text takes: one per character; the clock's texts hold no wide characters.
+// The texts the terminal clock shows of its own, in one place.
+namespace texts {
+constexpr const char* NoStayOnTop = "Always On Top has no meaning in a terminal.";
+constexpr const char* PressAKey = "Press a key to return to the clock.";
+constexpr const char* HomePage = "Home Page : ";
+constexpr const char* MailAddress = "E-Mail : ";
+constexpr const char* TooSmallLong =
+    "Terminal too small for the clock: it needs %1 by %2, this one is %3 by %4.";
+constexpr const char* TooSmallShort = "Too small: needs %1x%2.";
+constexpr const char* TooSmall = "Too small.";
+constexpr const char* NeedsTerminal = "--terminal needs a terminal for its input and output.";
+constexpr const char* CannotAddress =
+    "this terminal (TERM=%1) cannot move its cursor; the terminal clock needs one that can.";
+} // namespace texts
+
+// A text with %1, %2, ... replaced by the arguments in turn.
+std::string Fill(std::string text, const std::vector<std::string>& arguments) {
+    for (std::size_t i = arguments.size(); i-- > 0;) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        for (std::size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + arguments[i].size())) {
+            text.replace(at, mark.size(), arguments[i]);
+        }
+    }
+    return text;
+}
+
 int TextWidth(const std::string& text) {
-    return static_cast<int>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return term::DisplayWidth(text);
+}
+
+term::TTerminalProfile CommonProfile(bool trueColor) {
+    term::TTerminalProfile profile;
+    profile.Colors = trueColor ? term::TColorMode::TrueColor : term::TColorMode::Palette256;
+    return profile;
 }
 
 } // namespace
@@ -107,7 +138,7 @@ bool TTerminalClock::Key(char key) {
     }
     case 't':
     case 'T':
-        message_ = "Always On Top has no meaning in a terminal.";
+        message_ = texts::NoStayOnTop;
         break;
     case 'a':
     case 'A':
@@ -127,52 +158,88 @@ bool TTerminalClock::Key(char key) {
     return true;
 }
 
-TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueColor) const {
+TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueColor,
+                                             std::optional<int> zoom) const {
+    return Frame(columns, lines, CommonProfile(trueColor), zoom);
+}
+
+TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, const term::TTerminalProfile& profile,
+                                             std::optional<int> zoom) const {
     TFrame frame;
-    auto text = [&frame](std::string line) {
-        frame.Widths.push_back(TextWidth(line));
-        frame.Lines.push_back(std::move(line));
+    auto text = [&frame](const std::string& line) {
+        frame.Cells.push_back(term::TextCells(line));
     };
+    std::vector<std::string> below;
     if (screen_ == TScreen::About) {
         text("Kelvor Binary Clock v1.0");
         text(about::CreditLine);
         text("");
-        text(std::string("Home Page : ") + about::HomePage);
-        text(std::string("E-Mail : ") + about::MailAddress);
+        text(std::string(texts::HomePage) + about::HomePage);
+        text(std::string(texts::MailAddress) + about::MailAddress);
         text("");
-        text("Press a key to return to the clock.");
+        text(texts::PressAKey);
     } else {
-        const term::TFaceText face = term::DrawScreen(*display_, trueColor ? term::TColorMode::TrueColor
-                                                                           : term::TColorMode::Palette256);
-        for (const std::string& line : face.Lines) {
-            frame.Lines.push_back(line);
-            frame.Widths.push_back(face.Columns);
-        }
         if (choices_.NumericTime) {
-            text("");
-            text(numericTime_);
+            below.emplace_back();
+            below.push_back(numericTime_);
         }
     }
     if (!message_.empty()) {
-        text("");
-        text(message_);
+        below.emplace_back();
+        below.push_back(message_);
     }
-    const int wide = frame.Widths.empty() ? 0 : *std::max_element(frame.Widths.begin(), frame.Widths.end());
-    const int high = static_cast<int>(frame.Lines.size());
-    if (wide > columns || high > lines) {
-        std::string line = "Terminal too small for the clock: it needs " + std::to_string(wide) + " by " +
-                           std::to_string(high) + ", this one is " + std::to_string(columns) + " by " +
-                           std::to_string(lines) + ".";
-        if (TextWidth(line) > columns)
-            line = "Too small: needs " + std::to_string(wide) + "x" + std::to_string(high) + ".";
-        if (TextWidth(line) > columns)
-            line = "Too small.";
-        if (TextWidth(line) > columns)
-            line.resize(static_cast<std::size_t>(std::max(columns, 0)));
-        frame = {};
+    if (screen_ == TScreen::Clock) {
+        const term::TDrawStyle style = term::TDrawStyle::For(profile);
+        const term::TDotGrid dots = term::SampleDots(*display_);
+        const int belowLines = static_cast<int>(below.size());
+        const int fit =
+            term::FittingZoom(dots.Columns, dots.Rows, style, columns, std::max(1, lines - belowLines));
+        const std::vector<term::TCellLine> face =
+            term::FaceCells(term::Zoom(dots, zoom.value_or(fit)), style, tk::ColorToRGB(display_->Color()));
+        frame.Cells.insert(frame.Cells.end(), face.begin(), face.end());
+    }
+    for (const std::string& line : below)
         text(line);
+
+    auto wide = [&frame] {
+        int w = 0;
+        for (const term::TCellLine& line : frame.Cells)
+            w = std::max(w, static_cast<int>(line.size()));
+        return w;
+    };
+    const int needColumns = wide();
+    const int needLines = static_cast<int>(frame.Cells.size());
+    if (needColumns > columns || needLines > lines) {
+        const std::vector<std::string> sizes = {std::to_string(needColumns), std::to_string(needLines),
+                                                std::to_string(columns), std::to_string(lines)};
+        std::string line = Fill(texts::TooSmallLong, sizes);
+        if (TextWidth(line) > columns)
+            line = Fill(texts::TooSmallShort, sizes);
+        if (TextWidth(line) > columns)
+            line = texts::TooSmall;
+        frame.Cells.clear();
+        term::TCellLine cells = term::TextCells(line);
+        cells.resize(std::min(cells.size(), static_cast<std::size_t>(std::max(columns, 0))));
+        frame.Cells.push_back(std::move(cells));
+    }
+    for (const term::TCellLine& line : frame.Cells) {
+        frame.Lines.push_back(term::RenderLine(line, profile));
+        frame.Widths.push_back(static_cast<int>(line.size()));
     }
     return frame;
+}
+
+term::TCellScreen TTerminalClock::Screen(int columns, int lines, const term::TTerminalProfile& profile,
+                                         std::optional<int> zoom) const {
+    const TFrame frame = Frame(columns, lines, profile, zoom);
+    term::TCellScreen screen(columns, lines);
+    const int high = static_cast<int>(frame.Cells.size());
+    const int top = std::max(0, (lines - high) / 2);
+    for (int i = 0; i < high; ++i) {
+        const int width = frame.Widths[static_cast<std::size_t>(i)];
+        screen.Put(top + i, std::max(0, (columns - width) / 2), frame.Cells[static_cast<std::size_t>(i)]);
+    }
+    return screen;
 }
 
 std::chrono::milliseconds UntilNextSecond() {
@@ -181,42 +248,34 @@ std::chrono::milliseconds UntilNextSecond() {
     return milliseconds(1000 - now.count() % 1000);
 }
 
-namespace {
-
-// The whole screen in one write: cleared, then each line centred at its own place.
-std::string Compose(const TTerminalClock::TFrame& frame, int columns, int lines) {
-    std::string out = "\x1b[0m\x1b[2J";
-    const int high = static_cast<int>(frame.Lines.size());
-    const int top = std::max(0, (lines - high) / 2);
-    for (int i = 0; i < high; ++i) {
-        const int width = frame.Widths[static_cast<std::size_t>(i)];
-        const int left = std::max(0, (columns - width) / 2);
-        out += "\x1b[" + std::to_string(top + i + 1) + ";" + std::to_string(left + 1) + "H";
-        out += frame.Lines[static_cast<std::size_t>(i)];
-        out += "\x1b[0m";
-    }
-    return out;
-}
-
-} // namespace
-
-int RunTerminalClock() {
+int RunTerminalClock(const TTerminalClockOptions& options) {
     if (!term::IsTerminal(0) || !term::IsTerminal(1)) {
-        std::fputs("kelvor-binary-clock: --terminal needs a terminal for its input and output.\n", stderr);
+        std::fprintf(stderr, "kelvor-binary-clock: %s\n", texts::NeedsTerminal);
         return 1;
     }
+    const term::TEnvironment environment = term::TEnvironment::FromProcess();
+    const term::TTerminalProfile profile = term::ProfileFor(environment);
+    if (!profile.Live()) {
+        const std::string line = Fill(texts::CannotAddress, {environment.Term ? environment.Term : ""});
+        std::fprintf(stderr, "kelvor-binary-clock: %s\n", line.c_str());
+        return 1;
+    }
+    // A clock killed while writing leaves its temporary file beside the settings; clear those of writers
+    // that are gone (a running clock's is spared), as the window does.
+    tk::TIniFile(SettingsPath(StartupDir)).RemoveStaleTemporaryFiles();
     try {
         term::TerminalSession session({.AlternateScreen = true,
                                        .HideCursor = true,
                                        .RawInput = true,
-                                       .OnSignal = term::TSignalAction::Notify});
+                                       .OnSignal = term::TSignalAction::Notify,
+                                       .Terminal = &profile.Capabilities});
         TTerminalClock clock(StartupDir, LocalTimeNow);
-        const bool trueColor = term::ColorModeFromEnvironment() == term::TColorMode::TrueColor;
+        term::TScreenPainter painter(profile);
         bool running = true;
         while (running) {
             const term::TTerminalSize size = session.Size();
-            if (!session.Write(
-                    Compose(clock.Frame(size.Columns, size.Lines, trueColor), size.Columns, size.Lines)))
+            if (session.Holding() &&
+                !session.Write(painter.Paint(clock.Screen(size.Columns, size.Lines, profile, options.Zoom))))
                 break;
             const term::TEvent event = session.Wait(UntilNextSecond());
             switch (event.What) {
@@ -227,6 +286,8 @@ int RunTerminalClock() {
                 running = clock.Key(event.Key);
                 break;
             case term::TEvent::Kind::Resize:
+                // Resized, or back from a stop: what the terminal shows is not known.
+                painter.Invalidate();
                 break;
             case term::TEvent::Kind::Signal:
             case term::TEvent::Kind::EndOfInput:

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "term/Face.h"
 
+#include "Quadrants.h"
 #include "lcd/LCDScreen.h"
+#include "term/Screen.h"
 
 #include <algorithm>
 #include <array>
@@ -28,11 +30,7 @@ int GridLength(int cells, int dotsPerCell, bool gaps) {
     return cells * dotsPerCell + (gaps ? cells - 1 : 0);
 }
 
-// The block character whose foreground covers the quarters of `mask`: 1 top left, 2 top right, 4 bottom
-// left, 8 bottom right.
-constexpr std::array<const char*, 16> kQuadrants = {
-    " ",      "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
-    "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588"};
+using detail::kQuadrants;
 
 int Distance(tk::TColor a, tk::TColor b) {
     const int r = tk::GetRValue(a) - tk::GetRValue(b);
@@ -169,8 +167,8 @@ int FittingZoom(int dotColumns, int dotRows, const TDrawStyle& style, int column
 
 namespace {
 
-// One dot across and two down per cell, told apart by shape alone.
-TFaceText DrawShapes(const TDotGrid& dots, TGlyphs glyphs) {
+// One dot across and two down per cell, told apart by shape alone: the glyph of each cell, line by line.
+std::vector<std::vector<const char*>> ShapeGlyphs(const TDotGrid& dots, TGlyphs glyphs) {
     enum Kind { Gap, Unlit, Lit };
     auto kind = [&](int column, int row) {
         if (row >= dots.Rows)
@@ -181,27 +179,63 @@ TFaceText DrawShapes(const TDotGrid& dots, TGlyphs glyphs) {
         return !dots.IsLit.empty() && dots.IsLit[i] ? Lit : Unlit;
     };
     const bool ascii = glyphs == TGlyphs::Ascii;
-    TFaceText face;
-    face.Columns = dots.Columns;
+    std::vector<std::vector<const char*>> lines;
     for (int line = 0; 2 * line < dots.Rows; ++line) {
-        std::string text;
+        std::vector<const char*> cells;
         for (int column = 0; column < dots.Columns; ++column) {
             const Kind upper = kind(column, 2 * line);
             const Kind lower = kind(column, 2 * line + 1);
             if (upper == Lit && lower == Lit)
-                text += ascii ? "#" : "\u2588";
+                cells.push_back(ascii ? "#" : "\u2588");
             else if (upper == Lit)
-                text += ascii ? "'" : "\u2580";
+                cells.push_back(ascii ? "'" : "\u2580");
             else if (lower == Lit)
-                text += ascii ? "," : "\u2584";
+                cells.push_back(ascii ? "," : "\u2584");
             else if (upper == Unlit || lower == Unlit)
-                text += ascii ? "." : "\u2591";
+                cells.push_back(ascii ? "." : "\u2591");
             else
-                text += ' ';
+                cells.push_back(" ");
         }
+        lines.push_back(std::move(cells));
+    }
+    return lines;
+}
+
+TFaceText DrawShapes(const TDotGrid& dots, TGlyphs glyphs) {
+    TFaceText face;
+    face.Columns = dots.Columns;
+    for (const auto& cells : ShapeGlyphs(dots, glyphs)) {
+        std::string text;
+        for (const char* glyph : cells)
+            text += glyph;
         face.Lines.push_back(std::move(text));
     }
     return face;
+}
+
+// Which quarters of a cell take its `front` colour rather than its `back` one.
+int FrontMask(const std::array<Quarter, 4>& quarters, tk::TColor front, tk::TColor back) {
+    int mask = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const tk::TColor c = quarters[i].Color;
+        if (c == front || (c != back && Distance(c, front) < Distance(c, back)))
+            mask |= 1 << i;
+    }
+    return mask;
+}
+
+// The quarters of a cell at (cell, line) of the dots, padded with `padding`; colours as `shown` gives them.
+template <class Shown>
+std::array<Quarter, 4> CellQuarters(const TDotGrid& dots, int cell, int line, tk::TColor padding,
+                                    Shown&& shown) {
+    auto quarter = [&](int column, int row) -> Quarter {
+        if (column >= dots.Columns || row >= dots.Rows)
+            return {padding, false};
+        const std::size_t i = dots.Index(column, row);
+        return {shown(dots.Colors[i]), dots.IsDot[i]};
+    };
+    return {quarter(2 * cell, 2 * line), quarter(2 * cell + 1, 2 * line), quarter(2 * cell, 2 * line + 1),
+            quarter(2 * cell + 1, 2 * line + 1)};
 }
 
 } // namespace
@@ -301,6 +335,57 @@ std::string JoinLines(const TFaceText& face) {
         out += '\n';
     }
     return out;
+}
+
+} // namespace term
+
+namespace term {
+
+std::vector<TCellLine> FaceCells(const TDotGrid& dots, const TDrawStyle& style, tk::TColor padding) {
+    std::vector<TCellLine> lines;
+    if (style.Glyphs != TGlyphs::Quadrants) {
+        for (const auto& glyphs : ShapeGlyphs(dots, style.Glyphs)) {
+            TCellLine cells;
+            for (const char* glyph : glyphs)
+                cells.push_back(TCell{glyph, std::nullopt, std::nullopt, -1});
+            lines.push_back(std::move(cells));
+        }
+        return lines;
+    }
+    std::vector<std::pair<tk::TColor, tk::TColor>> shown;
+    auto shownColor = [&](tk::TColor rgb) {
+        for (const auto& [from, to] : shown)
+            if (from == rgb)
+                return to;
+        const tk::TColor to = ShownColor(rgb, style.Colors);
+        shown.emplace_back(rgb, to);
+        return to;
+    };
+    const tk::TColor shownPadding = shownColor(padding);
+    const int columns = (dots.Columns + 1) / 2;
+    for (int line = 0; 2 * line < dots.Rows; ++line) {
+        TCellLine cells;
+        cells.reserve(static_cast<std::size_t>(columns));
+        for (int cell = 0; cell < columns; ++cell) {
+            const auto quarters = CellQuarters(dots, cell, line, shownPadding, shownColor);
+            auto [front, back] = CellColors(quarters);
+            int mask = front == back ? 0 : FrontMask(quarters, front, back);
+            // One form for each look: the top left quarter is the background's.
+            if (mask & 1) {
+                std::swap(front, back);
+                mask = 15 - mask;
+            }
+            TCell c;
+            c.Glyph = kQuadrants[static_cast<std::size_t>(mask)];
+            c.Bg = back;
+            if (mask != 0)
+                c.Fg = front;
+            c.Quadrants = static_cast<std::int8_t>(mask);
+            cells.push_back(std::move(c));
+        }
+        lines.push_back(std::move(cells));
+    }
+    return lines;
 }
 
 } // namespace term
