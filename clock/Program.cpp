@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The program entry of the Kelvor Binary Clock.
+// The window program of the Kelvor Binary Clock, started by the program users run (Launcher.cpp).
 
+#include "CommandLine.h"
 #include "Icon.h"
 #include "Main.h"
 #include "TerminalClock.h"
@@ -33,66 +34,24 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     }
 }
 
-constexpr const char kUsage[] =
-    "Usage: kelvor-binary-clock [--terminal]\n"
-    "Shows the time of day in binary or hexadecimal on a dot-matrix panel; right-click it for its menu.\n"
-    "The choices are kept in options.ini in the directory the clock is started from.\n"
-    "\n"
-    "  --terminal  show the clock in this terminal instead of a window (keys: n numeric time, 2 24-hour\n"
-    "              form, b binary form, h hexadecimal form, a about, x or q or Escape exit)\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n";
-
-enum class Mode { Window, Terminal, Help, Version, Usage };
-
-struct CommandLine {
-    Mode What = Mode::Window;
-    std::string Offending;
-};
-
-CommandLine ParseCommandLine(int argc, char** argv) {
-    CommandLine line;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            line.What = Mode::Help;
-            return line;
-        }
-        if (arg == "--version") {
-            line.What = Mode::Version;
-            return line;
-        }
-        if (arg == "--terminal") {
-            line.What = Mode::Terminal;
-            continue;
-        }
-        line.What = Mode::Usage;
-        line.Offending = std::string(arg);
-        return line;
-    }
-    return line;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    const CommandLine command = ParseCommandLine(argc, argv);
+    const kelvor::TCommandLine command = kelvor::ParseCommandLine(argc, argv);
     switch (command.What) {
-    case Mode::Help:
-        std::fputs(kUsage, stdout);
+    case kelvor::TMode::Help:
+        std::fputs(kelvor::UsageText(), stdout);
         return 0;
-    case Mode::Version:
+    case kelvor::TMode::Version:
         std::fputs("kelvor-binary-clock " KELVOR_VERSION "\n", stdout);
         return 0;
-    case Mode::Usage:
-        std::fprintf(stderr, "kelvor-binary-clock: %s '%s' (try --help)\n",
-                     command.Offending.starts_with("-") ? "unknown option" : "unexpected argument",
-                     command.Offending.c_str());
+    case kelvor::TMode::Usage:
+        std::fprintf(stderr, "kelvor-binary-clock: %s\n", command.Error.c_str());
         return 2;
-    case Mode::Terminal:
-        return kelvor::RunTerminalClock();
-    case Mode::Window:
+    case kelvor::TMode::Terminal:
+        return kelvor::RunTerminalClock({.Zoom = command.Zoom});
+    case kelvor::TMode::Window:
         break;
     }
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {

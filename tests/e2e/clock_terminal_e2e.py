@@ -204,6 +204,7 @@ def run(binary, work):
         check("kelvor-binary-clock" in maps or "kelvor" in open("/proc/%d/cmdline" % clock_pid).read(),
               "pid %d is not the clock" % clock_pid)
         check("/platforms/" not in maps, "a Qt platform plugin is loaded")
+        check("libQt6" not in maps, "the terminal clock loaded Qt")
 
         tmux("send-keys", "-t", pane, "h")
         wait_for("the hexadecimal face", 5, lambda: (face() or ("",))[0] == e2e.HEX_LINE)
