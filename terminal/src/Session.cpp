@@ -43,6 +43,7 @@ ActiveSession g_session;
 volatile std::sig_atomic_t g_pendingSignal = 0;
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_restored = 0;
+volatile std::sig_atomic_t g_entries = 0;
 
 // Async-signal-safe: write only.
 void WriteAll(int fd, const char* text, std::size_t length) {
@@ -82,6 +83,7 @@ void ReenterTerminal() {
     if (g_session.restoreInput)
         ::tcsetattr(g_session.inputFd, TCSANOW, &g_session.rawInput);
     g_restored = 0;
+    g_entries = g_entries + 1;
 }
 
 void Wake() {
@@ -213,6 +215,7 @@ TerminalSession::TerminalSession(TSessionOptions options, int inputFd, int outpu
     g_pendingSignal = 0;
     g_resized = 0;
     g_restored = 0;
+    g_entries = 0;
 
     if (outputIsTerminal_) {
         const TCapabilities fromTerm = options.Terminal ? TCapabilities{} : ReadTerminfo(std::getenv("TERM"));
@@ -264,6 +267,10 @@ TerminalSession::~TerminalSession() {
 
 bool TerminalSession::Holding() const {
     return !g_restored;
+}
+
+int TerminalSession::Entries() const {
+    return g_entries;
 }
 
 bool TerminalSession::Write(std::string_view text) const {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <locale.h>
 #include <string_view>
 
 namespace term {
@@ -101,9 +102,15 @@ TEnvironment TEnvironment::FromProcess() {
     environment.Term = std::getenv("TERM");
     environment.ColorTerm = std::getenv("COLORTERM");
     environment.NoColor = std::getenv("NO_COLOR");
-    const char* codeset = nl_langinfo(CODESET);
+    // The character set of the locale the environment names (LC_ALL, LC_CTYPE, LANG), whether or not the
+    // program has set its own locale from it.
+    const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    const char* codeset =
+        locale != static_cast<locale_t>(nullptr) ? ::nl_langinfo_l(CODESET, locale) : nullptr;
     environment.Utf8 =
         codeset != nullptr && (EqualsIgnoringCase(codeset, "UTF-8") || EqualsIgnoringCase(codeset, "UTF8"));
+    if (locale != static_cast<locale_t>(nullptr))
+        ::freelocale(locale);
     return environment;
 }
 

@@ -217,15 +217,17 @@ TEST(ShowLiveNarrow, TheFaceIsCutToTheTerminal) {
             return pane.Tmux({"capture-pane", "-p"}).find("done") != std::string::npos;
         }));
         const std::vector<std::string> lines = termtest::SplitLines(pane.Tmux({"capture-pane", "-p"}));
-        ASSERT_GE(lines.size(), 5u);
+        ASSERT_GE(lines.size(), 5u) << pane.Tmux({"capture-pane", "-p"});
         // Four lines of at most 20 characters (tmux drops trailing blanks; a blank is one byte, a block
-        // three), then what came after: nothing wrapped.
+        // three), the note that it is cropped, then what came after: nothing wrapped.
         auto cells = [](const std::string& line) {
             return std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
         };
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_LE(cells(lines[i]), 20) << "line " << i << ": " << lines[i];
-        EXPECT_EQ(lines[4], "done");
+        EXPECT_EQ(lines[4], "(cropped)");
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(lines[5], "done");
     }
     std::filesystem::remove_all(dir);
 }

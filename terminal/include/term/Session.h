@@ -96,6 +96,8 @@ public:
 
     /// Whether the session holds the terminal now: false while stopped or in the background.
     bool Holding() const;
+    /// How many times the session has taken the terminal: once at the start, once more after each stop.
+    int Entries() const;
 
 private:
     std::optional<char> ReadKeyByte();

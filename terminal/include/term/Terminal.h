@@ -46,8 +46,8 @@ struct TEnvironment {
     const char* NoColor = nullptr;   ///< NO_COLOR
     bool Utf8 = true;                ///< the locale's character set is UTF-8
 
-    /// TERM, COLORTERM and NO_COLOR, and `nl_langinfo(CODESET)` of the locale set now (call
-    /// `setlocale(LC_ALL, "")` first).
+    /// TERM, COLORTERM and NO_COLOR, and the character set (`nl_langinfo(CODESET)`) of the locale that
+    /// LC_ALL, LC_CTYPE and LANG name.
     static TEnvironment FromProcess();
 };
 

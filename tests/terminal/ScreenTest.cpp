@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// The cell screen: widths of text, and a screen updated cell by cell shows what a whole drawing shows, in a
+// real terminal.
+
+#include "term/Screen.h"
+
+#include "TmuxPane.h"
+#include "lcd/LCDScreen.h"
+#include "tk/Messages.h"
+#include "tk/Timer.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+#include <locale.h>
+
+namespace {
+
+using termtest::ReadText;
+using termtest::TmuxPane;
+using termtest::WaitFor;
+
+// A UTF-8 locale for this thread while it lives.
+class Utf8Locale {
+public:
+    Utf8Locale() : locale_(::newlocale(LC_ALL_MASK, "C.UTF-8", nullptr)) {
+        if (locale_ != nullptr)
+            previous_ = ::uselocale(locale_);
+    }
+    ~Utf8Locale() {
+        if (locale_ != nullptr) {
+            ::uselocale(previous_);
+            ::freelocale(locale_);
+        }
+    }
+    Utf8Locale(const Utf8Locale&) = delete;
+    Utf8Locale& operator=(const Utf8Locale&) = delete;
+    bool Ok() const { return locale_ != nullptr; }
+
+private:
+    locale_t locale_;
+    locale_t previous_ = nullptr;
+};
+
+TEST(CellScreen, TextTakesItsDisplayWidth) {
+    Utf8Locale utf8;
+    ASSERT_TRUE(utf8.Ok());
+    EXPECT_EQ(term::DisplayWidth("13:05:09"), 8);
+    // Two wide characters and six narrow ones: 10 columns in 8 characters.
+    EXPECT_EQ(term::DisplayWidth("\u5348\u5f8c1:05:09"), 11);
+    const term::TCellLine cells = term::TextCells("\u5348x");
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].Glyph, "\u5348");
+    EXPECT_EQ(cells[1].Glyph, "");
+    // A byte that is no character takes one column.
+    EXPECT_EQ(term::DisplayWidth("a\xff"), 2);
+
+    // A wide character cut by the screen's edge leaves a blank.
+    term::TCellScreen screen(3, 1);
+    screen.Put(0, 2, term::TextCells("\u5348"));
+    EXPECT_EQ(screen.At(2, 0).Glyph, " ");
+}
+
+class ScreenPainter : public termtest::TmuxTest<int> {
+protected:
+    tk::VirtualTimerService timers;
+    tk::ScopedTimerService timerScope{timers};
+    tk::RecordingMessageService messages;
+    tk::ScopedMessageService messageScope{messages};
+
+    // The clock's panel showing `line`, with a text under it, on a screen of 60 by 8.
+    term::TCellScreen Face(const std::string& line, const std::string& text) {
+        lcd::TLCDScreen s;
+        s.SetColor(tk::clBlack);
+        s.SetPixelOn(tk::clLime);
+        s.SetPixelOff(tk::clGreen);
+        s.SetPixelWidth(2);
+        s.SetPixelHeight(2);
+        s.SetNoOfChars(19);
+        s.Lines().Add(line);
+        s.Paint();
+        term::TCellScreen screen(60, 8);
+        const auto cells = term::FaceCells(term::SampleDots(s), term::TDrawStyle::For(profile), tk::clBlack);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            screen.Put(1 + static_cast<int>(i), 1, cells[i]);
+        screen.Put(6, 26, term::TextCells(text));
+        return screen;
+    }
+    // What a pane of 60 by 8 shows after the bytes.
+    std::string Shown(const std::string& bytes) {
+        const std::filesystem::path file = dir / ("bytes" + std::to_string(++serial_));
+        termtest::WriteText(file, bytes);
+        TmuxPane pane("stty -echo; cat '" + file.string() + "'; touch '" + file.string() +
+                          ".done'; exec sleep 600",
+                      60, 8, {"TERM=tmux-256color"});
+        EXPECT_TRUE(pane.Started());
+        EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(file.string() + ".done"); }));
+        return pane.Capture();
+    }
+
+    term::TTerminalProfile profile = term::ProfileFor({"tmux-256color", nullptr, nullptr, true});
+
+private:
+    int serial_ = 0;
+};
+
+// After the first screen, only the changed cells are sent, and the terminal shows what a whole drawing of
+// the second screen shows.
+TEST_F(ScreenPainter, SendsOnlyTheChangedCellsAndTheTerminalShowsTheNewScreen) {
+    Utf8Locale utf8;
+    const term::TCellScreen first = Face("01101:000101:001001", "13:05:09");
+    const term::TCellScreen second = Face("01101:000101:001010", "13:05:10");
+
+    term::TScreenPainter painter(profile);
+    const std::string whole = painter.Paint(first);
+    const std::string update = painter.Paint(second);
+    EXPECT_EQ(painter.Paint(second), "") << "an unchanged screen sends nothing";
+    // Two characters of the face and two of the text changed, of 57 by 4 cells and 8 characters.
+    EXPECT_LT(update.size() * 8, whole.size()) << update.size() << " of " << whole.size();
+
+    term::TScreenPainter fresh(profile);
+    EXPECT_EQ(Shown(whole + update), Shown(fresh.Paint(second)));
+    // Drawn again whole after Invalidate, the same as a painter that starts afresh.
+    painter.Invalidate();
+    EXPECT_EQ(painter.Paint(second), term::TScreenPainter(profile).Paint(second));
+}
+
+} // namespace
