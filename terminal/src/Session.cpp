@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -44,6 +45,9 @@ volatile std::sig_atomic_t g_pendingSignal = 0;
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_restored = 0;
 volatile std::sig_atomic_t g_entries = 0;
+// Continued (or started) in the background: the terminal is to be taken once the process is in the
+// foreground.
+volatile std::sig_atomic_t g_awaitingForeground = 0;
 
 // Async-signal-safe: write only.
 void WriteAll(int fd, const char* text, std::size_t length) {
@@ -77,8 +81,13 @@ bool InForeground() {
 // The session's terminal state again, after a stop (Ctrl-Z) gave the terminal back to the shell; only once
 // the process is in the foreground.
 void ReenterTerminal() {
-    if (!g_restored || !InForeground())
+    if (!g_restored)
         return;
+    if (!InForeground()) {
+        g_awaitingForeground = 1;
+        return;
+    }
+    g_awaitingForeground = 0;
     WriteAll(g_session.outputFd, g_session.enter, g_session.enterLength);
     if (g_session.restoreInput)
         ::tcsetattr(g_session.inputFd, TCSANOW, &g_session.rawInput);
@@ -178,6 +187,27 @@ void Uninstall(int signal) {
     ::sigaction(signal, &g_session.previous[SignalSlot(signal)], nullptr);
 }
 
+constexpr std::chrono::milliseconds kForegroundCheck{100};
+
+// The terminal taken again once the process is in the foreground, with the signals that change the session's
+// state held off meanwhile; true when it was, and a redraw is then due.
+bool TakeBackTerminal() {
+    sigset_t block;
+    sigset_t previous;
+    sigemptyset(&block);
+    for (const int s : kEndingSignals)
+        sigaddset(&block, s);
+    for (const int s : {SIGTSTP, SIGCONT, SIGWINCH})
+        sigaddset(&block, s);
+    ::pthread_sigmask(SIG_BLOCK, &block, &previous);
+    ReenterTerminal();
+    const bool taken = !g_restored;
+    if (taken)
+        g_resized = 1;
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return taken;
+}
+
 template <std::size_t N> void Append(char (&buffer)[N], std::size_t& length, std::string_view text) {
     const std::size_t n = std::min(N - length, text.size());
     std::memcpy(buffer + length, text.data(), n);
@@ -216,6 +246,7 @@ TerminalSession::TerminalSession(TSessionOptions options, int inputFd, int outpu
     g_resized = 0;
     g_restored = 0;
     g_entries = 0;
+    g_awaitingForeground = 0;
 
     if (outputIsTerminal_) {
         const TCapabilities fromTerm = options.Terminal ? TCapabilities{} : ReadTerminfo(std::getenv("TERM"));
@@ -318,9 +349,14 @@ TEvent TerminalSession::Wait(std::chrono::milliseconds timeout) {
             g_resized = 0;
             return {TEvent::Kind::Resize, 0, 0};
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (g_awaitingForeground && TakeBackTerminal())
+            continue;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return {};
+        // A job that `fg` brings back while it runs gets no signal: look for the foreground now and then.
+        if (g_awaitingForeground)
+            left = std::min(left, kForegroundCheck);
         // Keys are read only while the terminal is held: a read from the background would stop the process.
         const bool readKeys = inputOpen_ && !g_restored;
         pollfd fds[2] = {{g_session.wakeRead, POLLIN, 0}, {readKeys ? inputFd_ : -1, POLLIN, 0}};

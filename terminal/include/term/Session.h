@@ -67,8 +67,8 @@ inline constexpr char kOtherKey = '\0';
 /// handlers return. A stop (Ctrl-Z) restores the terminal the same way before the program stops, and the
 /// continue signal enters the session's state again and reports a Resize, so that the caller redraws.
 /// A process continued in the background (or started there) leaves the terminal to the shell: it enters
-/// only once its process group is the terminal's foreground again (the shell's `fg` continues it once more),
-/// and until then Write drops its text and Wait reads no key.
+/// only once its process group is the terminal's foreground again (Wait looks for that every 100 ms: `fg`
+/// sends a running job no signal), and until then Write drops its text and Wait reads no key.
 ///
 /// The signal handlers need the saved state in static storage, so only one session may live at a time (a
 /// second one throws std::logic_error). Output that is no terminal is left without any control sequence.
