@@ -189,9 +189,13 @@ TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, const term:
         below.push_back(message_);
     }
     if (screen_ == TScreen::Clock) {
-        const term::TDrawStyle style = term::TDrawStyle::For(profile);
+        term::TDrawStyle style = term::TDrawStyle::For(profile);
         const term::TDotGrid dots = term::SampleDots(*display_);
         const int belowLines = static_cast<int>(below.size());
+        // Without colour, one dot per column is twice as wide: where that does not fit, the lit dots alone
+        // in quadrant blocks.
+        if (style.Glyphs == term::TGlyphs::Shades && dots.Columns > columns)
+            style.Glyphs = term::TGlyphs::LitBlocks;
         const int fit =
             term::FittingZoom(dots.Columns, dots.Rows, style, columns, std::max(1, lines - belowLines));
         const std::vector<term::TCellLine> face =

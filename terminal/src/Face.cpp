@@ -247,6 +247,17 @@ TFaceText DrawDots(const TDotGrid& dots, TColorMode mode, tk::TColor padding) {
 }
 
 TFaceText DrawDots(const TDotGrid& dots, const TDrawStyle& style, tk::TColor padding) {
+    if (style.Glyphs == TGlyphs::LitBlocks) {
+        TFaceText face;
+        face.Columns = (dots.Columns + 1) / 2;
+        for (const TCellLine& line : FaceCells(dots, style, padding)) {
+            std::string text;
+            for (const TCell& cell : line)
+                text += cell.Glyph;
+            face.Lines.push_back(std::move(text));
+        }
+        return face;
+    }
     if (style.Glyphs != TGlyphs::Quadrants)
         return DrawShapes(dots, style.Glyphs);
     const TColorMode mode = style.Colors;
@@ -343,6 +354,24 @@ namespace term {
 
 std::vector<TCellLine> FaceCells(const TDotGrid& dots, const TDrawStyle& style, tk::TColor padding) {
     std::vector<TCellLine> lines;
+    if (style.Glyphs == TGlyphs::LitBlocks) {
+        auto lit = [&](int column, int row) {
+            return column < dots.Columns && row < dots.Rows && !dots.IsLit.empty() &&
+                   dots.IsLit[dots.Index(column, row)];
+        };
+        for (int line = 0; 2 * line < dots.Rows; ++line) {
+            TCellLine cells;
+            for (int cell = 0; 2 * cell < dots.Columns; ++cell) {
+                const int mask = (lit(2 * cell, 2 * line) ? 1 : 0) | (lit(2 * cell + 1, 2 * line) ? 2 : 0) |
+                                 (lit(2 * cell, 2 * line + 1) ? 4 : 0) |
+                                 (lit(2 * cell + 1, 2 * line + 1) ? 8 : 0);
+                cells.push_back(
+                    TCell{kQuadrants[static_cast<std::size_t>(mask)], std::nullopt, std::nullopt, -1});
+            }
+            lines.push_back(std::move(cells));
+        }
+        return lines;
+    }
     if (style.Glyphs != TGlyphs::Quadrants) {
         for (const auto& glyphs : ShapeGlyphs(dots, style.Glyphs)) {
             TCellLine cells;

@@ -57,6 +57,9 @@ enum class TGlyphs {
     Shades,
     /// As Shades in plain ASCII: `#` both lit, `'` the upper, `,` the lower, `.` unlit only, blank gaps.
     Ascii,
+    /// Two by two dots per cell without colour: the lit dots as quadrant blocks, unlit dots blank like the
+    /// gaps. Half the width of Shades, for a face that must fit.
+    LitBlocks,
 };
 
 /// How a drawing is written: its characters, its colours, and the terminal whose own colour sequences it
@@ -70,7 +73,7 @@ struct TDrawStyle {
     /// is not UTF-8.
     static TDrawStyle For(const TTerminalProfile& profile);
     /// Dots per terminal cell across (2 or 1) and down (2).
-    int DotsAcross() const { return Glyphs == TGlyphs::Quadrants ? 2 : 1; }
+    int DotsAcross() const { return Glyphs == TGlyphs::Quadrants || Glyphs == TGlyphs::LitBlocks ? 2 : 1; }
     static constexpr int DotsDown() { return 2; }
 };
 
