@@ -97,8 +97,15 @@ TTerminalClock::TTerminalClock(std::string settingsDir, TimeSource now)
 void TTerminalClock::Tick() {
     const std::tm now = now_();
     numericTime_ = ComposeNumericTime(now, choices_.MilitaryFormat);
-    display_->Lines().Clear();
-    display_->Lines().Add(ComposeClockLine(now, choices_.MilitaryFormat, choices_.BinaryFormat));
+    // One change of the panel's one line, so that it paints once a second, not twice as Clear and Add would.
+    std::string line = ComposeClockLine(now, choices_.MilitaryFormat, choices_.BinaryFormat);
+    if (display_->Lines().Count() == 1) {
+        if (display_->Lines()[0] != line)
+            display_->Lines().Put(0, std::move(line));
+    } else {
+        display_->Lines().Clear();
+        display_->Lines().Add(std::move(line));
+    }
 }
 
 void TTerminalClock::Store(const char* key, bool value) {
@@ -165,6 +172,15 @@ TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueCo
 
 TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, const term::TTerminalProfile& profile,
                                              std::optional<int> zoom) const {
+    TFrame frame = FrameCells(columns, lines, profile, zoom);
+    for (const term::TCellLine& line : frame.Cells)
+        frame.Lines.push_back(term::RenderLine(line, profile));
+    return frame;
+}
+
+TTerminalClock::TFrame TTerminalClock::FrameCells(int columns, int lines,
+                                                  const term::TTerminalProfile& profile,
+                                                  std::optional<int> zoom) const {
     TFrame frame;
     auto text = [&frame](const std::string& line) {
         frame.Cells.push_back(term::TextCells(line));
@@ -226,16 +242,14 @@ TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, const term:
         cells.resize(std::min(cells.size(), static_cast<std::size_t>(std::max(columns, 0))));
         frame.Cells.push_back(std::move(cells));
     }
-    for (const term::TCellLine& line : frame.Cells) {
-        frame.Lines.push_back(term::RenderLine(line, profile));
+    for (const term::TCellLine& line : frame.Cells)
         frame.Widths.push_back(static_cast<int>(line.size()));
-    }
     return frame;
 }
 
 term::TCellScreen TTerminalClock::Screen(int columns, int lines, const term::TTerminalProfile& profile,
                                          std::optional<int> zoom) const {
-    const TFrame frame = Frame(columns, lines, profile, zoom);
+    const TFrame frame = FrameCells(columns, lines, profile, zoom);
     term::TCellScreen screen(columns, lines);
     const int high = static_cast<int>(frame.Cells.size());
     const int top = std::max(0, (lines - high) / 2);
@@ -281,6 +295,7 @@ int RunTerminalClock(const TTerminalClockOptions& options) {
             if (session.Holding() &&
                 !session.Write(painter.Paint(clock.Screen(size.Columns, size.Lines, profile, options.Zoom))))
                 break;
+
             const term::TEvent event = session.Wait(UntilNextSecond());
             switch (event.What) {
             case term::TEvent::Kind::Timeout:

@@ -69,6 +69,9 @@ public:
 
 private:
     void Store(const char* key, bool value);
+    // Frame without its Lines: what the screen is composed of.
+    TFrame FrameCells(int columns, int lines, const term::TTerminalProfile& profile,
+                      std::optional<int> zoom) const;
 
     std::string settingsDir_;
     TimeSource now_;

@@ -253,7 +253,7 @@ TFaceText DrawDots(const TDotGrid& dots, const TDrawStyle& style, tk::TColor pad
         for (const TCellLine& line : FaceCells(dots, style, padding)) {
             std::string text;
             for (const TCell& cell : line)
-                text += cell.Glyph;
+                text += cell.Glyph.View();
             face.Lines.push_back(std::move(text));
         }
         return face;

@@ -12,8 +12,9 @@ namespace {
 // The terminal's attributes as this program last set them, and the cheapest way to a cell's.
 class CellWriter {
 public:
-    CellWriter(const TTerminalProfile& profile, std::optional<tk::TColor>& fg, std::optional<tk::TColor>& bg)
-        : profile_(profile), fg_(fg), bg_(bg) {}
+    CellWriter(const TTerminalProfile& profile, std::optional<tk::TColor>& fg, std::optional<tk::TColor>& bg,
+               TSequenceCache& sequences)
+        : profile_(profile), fg_(fg), bg_(bg), sequences_(sequences) {}
 
     void Put(const TCell& cell, std::string& out) {
         if (cell.Glyph.empty())
@@ -44,7 +45,7 @@ public:
             SetForeground(*cell.Fg, out);
         if (cell.Bg)
             SetBackground(*cell.Bg, out);
-        out += cell.Glyph;
+        out += cell.Glyph.View();
     }
 
     void Reset(std::string& out) {
@@ -55,20 +56,29 @@ public:
     }
 
 private:
+    // A face has a handful of colours: each sequence is made once.
+    const std::string& Sequence(tk::TColor color, TLayer layer) {
+        for (const auto& [key, text] : sequences_)
+            if (key.first == color && key.second == layer)
+                return text;
+        sequences_.emplace_back(std::pair{color, layer}, profile_.ColorSequence(color, layer));
+        return sequences_.back().second;
+    }
     void SetForeground(tk::TColor color, std::string& out) {
         if (fg_ != color)
-            out += profile_.ColorSequence(color, TLayer::Foreground);
+            out += Sequence(color, TLayer::Foreground);
         fg_ = color;
     }
     void SetBackground(tk::TColor color, std::string& out) {
         if (bg_ != color)
-            out += profile_.ColorSequence(color, TLayer::Background);
+            out += Sequence(color, TLayer::Background);
         bg_ = color;
     }
 
     const TTerminalProfile& profile_;
     std::optional<tk::TColor>& fg_;
     std::optional<tk::TColor>& bg_;
+    TSequenceCache& sequences_;
 };
 
 } // namespace
@@ -88,11 +98,11 @@ TCellLine TextCells(std::string_view text) {
         }
         const int width = ::wcwidth(wide);
         if (width <= 0 && !cells.empty()) {
-            cells.back().Glyph.append(text.substr(0, n)); // a combining mark joins the character before it
+            cells.back().Glyph.Append(text.substr(0, n)); // a combining mark joins the character before it
         } else {
             cells.push_back(TCell{std::string(text.substr(0, n)), std::nullopt, std::nullopt, -1});
             if (width == 2)
-                cells.push_back(TCell{std::string(), std::nullopt, std::nullopt, -1});
+                cells.push_back(TCell{TGlyph(std::string_view()), std::nullopt, std::nullopt, -1});
         }
         text.remove_prefix(n);
     }
@@ -106,7 +116,8 @@ int DisplayWidth(std::string_view text) {
 std::string RenderLine(const TCellLine& cells, const TTerminalProfile& profile) {
     std::optional<tk::TColor> fg;
     std::optional<tk::TColor> bg;
-    CellWriter writer(profile, fg, bg);
+    TSequenceCache sequences;
+    CellWriter writer(profile, fg, bg, sequences);
     std::string out;
     for (const TCell& cell : cells)
         writer.Put(cell, out);
@@ -116,25 +127,27 @@ std::string RenderLine(const TCellLine& cells, const TTerminalProfile& profile) 
 }
 
 TCellScreen::TCellScreen(int columns, int lines)
-    : columns_(std::max(columns, 0)), lines_(std::max(lines, 0)),
-      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(lines_)) {}
+    : columns_(std::max(columns, 0)), lines_(static_cast<std::size_t>(std::max(lines, 0))) {}
 
 const TCell& TCellScreen::At(int column, int line) const {
-    return cells_[static_cast<std::size_t>(line) * static_cast<std::size_t>(columns_) +
-                  static_cast<std::size_t>(column)];
+    static const TCell kBlank;
+    const TCellLine& cells = lines_[static_cast<std::size_t>(line)];
+    return cells.empty() ? kBlank : cells[static_cast<std::size_t>(column)];
 }
 
 void TCellScreen::Put(int line, int column, const TCellLine& cells) {
-    if (line < 0 || line >= lines_)
+    if (line < 0 || line >= Lines())
         return;
+    TCellLine& row = lines_[static_cast<std::size_t>(line)];
+    if (row.empty())
+        row.resize(static_cast<std::size_t>(columns_));
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int x = column + static_cast<int>(i);
         if (x < 0)
             continue;
         if (x >= columns_)
             break;
-        TCell& place = cells_[static_cast<std::size_t>(line) * static_cast<std::size_t>(columns_) +
-                              static_cast<std::size_t>(x)];
+        TCell& place = row[static_cast<std::size_t>(x)];
         place = cells[i];
         // Half of a wide character at the edge: a blank instead.
         const bool wideLead = i + 1 < cells.size() && cells[i + 1].Glyph.empty();
@@ -143,9 +156,9 @@ void TCellScreen::Put(int line, int column, const TCellLine& cells) {
     }
 }
 
-std::string TScreenPainter::Paint(const TCellScreen& next) {
+std::string TScreenPainter::Paint(TCellScreen next) {
     std::string out;
-    CellWriter writer(profile_, fg_, bg_);
+    CellWriter writer(profile_, fg_, bg_, sequences_);
     const bool whole = !shown_ || shown_->Columns() != next.Columns() || shown_->Lines() != next.Lines();
     if (whole) {
         writer.Reset(out);
@@ -182,7 +195,7 @@ std::string TScreenPainter::Paint(const TCellScreen& next) {
             column = end + (end < next.Columns() && next.At(end, line).Glyph.empty() ? 1 : 0);
         }
     }
-    shown_ = next;
+    shown_ = std::move(next);
     return out;
 }
 

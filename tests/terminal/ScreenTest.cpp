@@ -49,15 +49,15 @@ TEST(CellScreen, TextTakesItsDisplayWidth) {
     EXPECT_EQ(term::DisplayWidth("\u5348\u5f8c1:05:09"), 11);
     const term::TCellLine cells = term::TextCells("\u5348x");
     ASSERT_EQ(cells.size(), 3u);
-    EXPECT_EQ(cells[0].Glyph, "\u5348");
-    EXPECT_EQ(cells[1].Glyph, "");
+    EXPECT_EQ(cells[0].Glyph.View(), "\u5348");
+    EXPECT_EQ(cells[1].Glyph.View(), "");
     // A byte that is no character takes one column.
     EXPECT_EQ(term::DisplayWidth("a\xff"), 2);
 
     // A wide character cut by the screen's edge leaves a blank.
     term::TCellScreen screen(3, 1);
     screen.Put(0, 2, term::TextCells("\u5348"));
-    EXPECT_EQ(screen.At(2, 0).Glyph, " ");
+    EXPECT_EQ(screen.At(2, 0).Glyph.View(), " ");
 }
 
 class ScreenPainter : public termtest::TmuxTest<int> {
