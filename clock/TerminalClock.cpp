@@ -205,7 +205,8 @@ TTerminalClock::TFrame TTerminalClock::FrameCells(int columns, int lines,
         below.push_back(message_);
     }
     if (screen_ == TScreen::Clock) {
-        term::TDrawStyle style = term::TDrawStyle::For(profile);
+        term::TDrawStyle style = term::TDrawStyle::For(profile, tk::ColorToRGB(display_->PixelOn()),
+                                                       tk::ColorToRGB(display_->PixelOff()));
         const term::TDotGrid dots = term::SampleDots(*display_);
         const int belowLines = static_cast<int>(below.size());
         // Without colour, one dot per column is twice as wide: where that does not fit, the lit dots alone

@@ -154,6 +154,18 @@ TDrawStyle TDrawStyle::For(const TTerminalProfile& profile) {
     return style;
 }
 
+TDrawStyle TDrawStyle::For(const TTerminalProfile& profile, tk::TColor lit, tk::TColor unlit) {
+    TDrawStyle style = For(profile);
+    const bool palette = style.Colors == TColorMode::Palette256 || style.Colors == TColorMode::Palette16 ||
+                         style.Colors == TColorMode::Palette8;
+    if (style.Glyphs == TGlyphs::Quadrants && palette && lit != unlit &&
+        EntryFor(lit, style.Colors) == EntryFor(unlit, style.Colors)) {
+        style.Glyphs = TGlyphs::Shades;
+        style.Colors = TColorMode::None;
+    }
+    return style;
+}
+
 int FittingZoom(int dotColumns, int dotRows, const TDrawStyle& style, int columns, int lines) {
     auto cells = [](int dots, int perCell) {
         return (dots + perCell - 1) / perCell;

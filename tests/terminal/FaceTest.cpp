@@ -278,6 +278,13 @@ TEST_F(FaceTest, WithoutColourLitAndUnlitDotsDifferByShape) {
     profile.Colors = TColorMode::Palette256;
     EXPECT_EQ(term::TDrawStyle::For(profile).Glyphs, term::TGlyphs::Ascii);
     EXPECT_EQ(term::TDrawStyle::For(profile).Colors, TColorMode::None);
+    // Eight colours give lime and green one entry: the clock's face is then drawn by shape.
+    profile.Utf8 = true;
+    profile.Colors = TColorMode::Palette8;
+    EXPECT_EQ(term::TDrawStyle::For(profile, tk::clLime, tk::clGreen).Glyphs, term::TGlyphs::Shades);
+    EXPECT_EQ(term::TDrawStyle::For(profile, tk::clLime, tk::clBlack).Glyphs, term::TGlyphs::Quadrants);
+    profile.Colors = TColorMode::Palette16;
+    EXPECT_EQ(term::TDrawStyle::For(profile, tk::clLime, tk::clGreen).Glyphs, term::TGlyphs::Quadrants);
 }
 
 // A zoom repeats each dot; the largest zoom that fits follows the terminal's size and the style.

@@ -283,7 +283,9 @@ TEST_P(ShowOnTerminal, WritesWhatTheTerminalCanShow) {
 const TerminalKind kTerminalKinds[] = {
     {"Palette256", {"TERM=xterm-256color"}, "\x1b[38;5;46m", "\x1b[38;2;", false},
     {"TrueColor", {"TERM=xterm-256color", "COLORTERM=truecolor"}, "\x1b[48;2;0;0;0m", "\x1b[38;5;", false},
-    {"EightColours", {"TERM=xterm"}, "\x1b[32m", "\x1b[38;", false},
+    {"SixteenColours", {"TERM=rxvt-unicode"}, "\x1b[38;5;10m", "\x1b[38;5;46m", false},
+    // Eight colours have one green for lime and green: drawn by shape instead.
+    {"EightColours", {"TERM=xterm"}, "\u2591", "\x1b[3", false},
     {"NoColor", {"TERM=xterm-256color", "COLORTERM=truecolor", "NO_COLOR=1"}, "\u2588", "\x1b[3", false},
     {"Dumb", {"TERM=dumb"}, "\u2591", "\x1b", false},
     {"Unset", {"-u", "TERM"}, "\u2591", "\x1b", false},

@@ -103,6 +103,11 @@ std::vector<std::string> FittedLines(const lcd::TLCDScreen& screen, const term::
     return out;
 }
 
+term::TDrawStyle StyleFor(const term::TTerminalProfile& profile, const lcd::TLCDScreen& screen) {
+    return term::TDrawStyle::For(profile, tk::ColorToRGB(screen.PixelOn()),
+                                 tk::ColorToRGB(screen.PixelOff()));
+}
+
 std::string JoinWithNewlines(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines)
@@ -157,8 +162,9 @@ private:
 // a stop.
 class LiveFace {
 public:
-    LiveFace(term::TerminalSession& session, const term::TTerminalProfile& profile, int zoom)
-        : session_(session), profile_(profile), style_(term::TDrawStyle::For(profile)), zoom_(zoom) {}
+    LiveFace(term::TerminalSession& session, const term::TTerminalProfile& profile,
+             const lcd::TLCDScreen& screen, int zoom)
+        : session_(session), profile_(profile), style_(StyleFor(profile, screen)), zoom_(zoom) {}
 
     void Draw(const lcd::TLCDScreen& screen, bool afterResize = false) {
         if (!session_.Holding())
@@ -200,7 +206,7 @@ int PlayLive(lcd::TLCDScreen& screen, tk::VirtualTimerService& clock, const Show
                                    .RawInput = true,
                                    .OnSignal = term::TSignalAction::Notify,
                                    .Terminal = &profile.Capabilities});
-    LiveFace face(session, profile, options.Zoom);
+    LiveFace face(session, profile, screen, options.Zoom);
     face.Draw(screen);
     std::uint64_t delivered = 0;
     while (MoreEvents(screen, options, delivered)) {
@@ -289,7 +295,7 @@ int RunShow(tk::TComponent& form, lcd::TLCDScreen& screen, tk::VirtualTimerServi
     const term::TTerminalProfile profile = TerminalProfile(options);
     if (!options.Script || !profile.Live()) {
         // Drawn once (and once after each event) without moving the cursor, as far as the terminal reaches.
-        const term::TDrawStyle style = term::TDrawStyle::For(profile);
+        const term::TDrawStyle style = StyleFor(profile, screen);
         const term::TTerminalSize size =
             term::TerminalSize(STDOUT_FILENO).value_or(term::TTerminalSize{80, 24});
         WriteFrames(

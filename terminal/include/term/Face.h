@@ -72,6 +72,9 @@ struct TDrawStyle {
     /// The style a terminal takes: Quadrants in colour; without colour Shades, and Ascii whenever the locale
     /// is not UTF-8.
     static TDrawStyle For(const TTerminalProfile& profile);
+    /// For, for a picture of these lit and unlit colours: where the terminal's colours cannot tell them apart
+    /// (8 colours give lime and green the same entry), the style without colour.
+    static TDrawStyle For(const TTerminalProfile& profile, tk::TColor lit, tk::TColor unlit);
     /// Dots per terminal cell across (2 or 1) and down (2).
     int DotsAcross() const { return Glyphs == TGlyphs::Quadrants || Glyphs == TGlyphs::LitBlocks ? 2 : 1; }
     static constexpr int DotsDown() { return 2; }
