@@ -3,6 +3,7 @@
 
 #include "Quadrants.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace term {
@@ -166,8 +167,14 @@ std::string TScreenPainter::Paint(TCellScreen next) {
         shown_ = TCellScreen(next.Columns(), next.Lines());
     }
     const TCellScreen& before = *shown_;
-    // Up to this many unchanged cells between two changed ones are written again rather than moved over.
+    // The runs of changed cells. Up to this many unchanged cells between two changed ones are written again
+    // rather than moved over.
     constexpr int kBridge = 2;
+    struct Run {
+        int Line, Start, End;
+        bool Plain; // it starts in the terminal's default colours
+    };
+    std::vector<Run> runs;
     for (int line = 0; line < next.Lines(); ++line) {
         int column = 0;
         while (column < next.Columns()) {
@@ -188,12 +195,19 @@ std::string TScreenPainter::Paint(TCellScreen next) {
                 }
             }
             end = column + 1;
-            out += profile_.Capabilities.MoveTo(line, start);
-            for (int x = start; x < end; ++x)
-                writer.Put(next.At(x, line), out);
+            const TCell& first = next.At(start, line);
+            runs.push_back({line, start, end, !first.Fg && !first.Bg});
             // A wide character at the run's end fills the column after it too.
             column = end + (end < next.Columns() && next.At(end, line).Glyph.empty() ? 1 : 0);
         }
+    }
+    // First the runs that suit the attributes the terminal has now, so that they change once, not twice.
+    const bool plainNow = !fg_ && !bg_;
+    std::stable_partition(runs.begin(), runs.end(), [plainNow](const Run& r) { return r.Plain == plainNow; });
+    for (const Run& run : runs) {
+        out += profile_.Capabilities.MoveTo(run.Line, run.Start);
+        for (int x = run.Start; x < run.End; ++x)
+            writer.Put(next.At(x, run.Line), out);
     }
     shown_ = std::move(next);
     return out;

@@ -4,6 +4,7 @@
 
 #include "term/Screen.h"
 
+#include "TerminalDecode.h"
 #include "TmuxPane.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Messages.h"
@@ -12,6 +13,7 @@
 #include <clocale>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <sstream>
 
 namespace {
 
@@ -58,6 +60,52 @@ TEST(CellScreen, TextTakesItsDisplayWidth) {
     term::TCellScreen screen(3, 1);
     screen.Put(0, 2, term::TextCells("\u5348"));
     EXPECT_EQ(screen.At(2, 0).Glyph.View(), " ");
+}
+
+// What a captured pane looks like, cell by cell: a block as the colours of its four quarters, any other
+// character with its colours. Two ways of writing the same look read the same.
+std::vector<std::string> Look(const std::string& capture) {
+    std::vector<std::string> cells;
+    std::string fg = "39", bg = "49";
+    for (std::size_t i = 0; i < capture.size();) {
+        if (capture.compare(i, 2, "\x1b[") == 0) {
+            const std::size_t end = capture.find('m', i);
+            std::istringstream params(capture.substr(i + 2, end - i - 2));
+            std::vector<std::string> n;
+            for (std::string part; std::getline(params, part, ';');)
+                n.push_back(part);
+            for (std::size_t k = 0; k < n.size(); ++k) {
+                if (n[k] == "0" || n[k].empty()) {
+                    fg = "39";
+                    bg = "49";
+                } else if ((n[k] == "38" || n[k] == "48") && k + 2 < n.size()) {
+                    (n[k] == "38" ? fg : bg) = n[k + 1] + ";" + n[k + 2];
+                    k += 2;
+                } else {
+                    (n[k][0] == '3' ? fg : bg) = n[k];
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        const std::size_t length = (capture[i] & 0x80) == 0 ? 1 : (capture[i] & 0xE0) == 0xC0 ? 2 : 3;
+        const std::string glyph = capture.substr(i, length);
+        i += length;
+        const std::optional<int> mask = termtest::QuadrantMask(glyph);
+        if (glyph == "\n") {
+            cells.push_back(glyph);
+            continue;
+        }
+        if (!mask) {
+            cells.push_back(glyph + "/" + fg + "/" + bg);
+            continue;
+        }
+        std::string quarters;
+        for (const int bit : {1, 2, 4, 8})
+            quarters += ((*mask & bit) != 0 ? fg : bg) + " ";
+        cells.push_back(quarters);
+    }
+    return cells;
 }
 
 class ScreenPainter : public termtest::TmuxTest<int> {
@@ -118,7 +166,7 @@ TEST_F(ScreenPainter, SendsOnlyTheChangedCellsAndTheTerminalShowsTheNewScreen) {
     EXPECT_LT(update.size() * 8, whole.size()) << update.size() << " of " << whole.size();
 
     term::TScreenPainter fresh(profile);
-    EXPECT_EQ(Shown(whole + update), Shown(fresh.Paint(second)));
+    EXPECT_EQ(Look(Shown(whole + update)), Look(Shown(fresh.Paint(second))));
     // Drawn again whole after Invalidate, the same as a painter that starts afresh.
     painter.Invalidate();
     EXPECT_EQ(painter.Paint(second), term::TScreenPainter(profile).Paint(second));
