@@ -290,6 +290,7 @@ int RunTerminalClock(const TTerminalClockOptions& options) {
                                        .Terminal = &profile.Capabilities});
         TTerminalClock clock(StartupDir, LocalTimeNow);
         term::TScreenPainter painter(profile);
+        painter.SetLineFeedKeepsColumn(session.LineFeedKeepsColumn());
         bool running = true;
         while (running) {
             const term::TTerminalSize size = session.Size();

@@ -204,10 +204,26 @@ std::string TScreenPainter::Paint(TCellScreen next) {
     // First the runs that suit the attributes the terminal has now, so that they change once, not twice.
     const bool plainNow = !fg_ && !bg_;
     std::stable_partition(runs.begin(), runs.end(), [plainNow](const Run& r) { return r.Plain == plainNow; });
+    // Where the cursor is after a run, when known: not after the last column, where terminals differ.
+    int cursorLine = -1; // -1: not known
+    int cursorColumn = 0;
+    const TCapabilities& caps = profile_.Capabilities;
+    const bool down = lineFeedKeepsColumn_ && caps.CursorDown1 == "\n" && !caps.CursorLeft1.empty();
     for (const Run& run : runs) {
-        out += profile_.Capabilities.MoveTo(run.Line, run.Start);
+        std::string move = caps.MoveTo(run.Line, run.Start);
+        if (down && cursorLine >= 0 && cursorLine + 1 == run.Line && cursorColumn >= run.Start) {
+            std::string relative = caps.CursorDown1;
+            for (int x = run.Start; x < cursorColumn; ++x)
+                relative += caps.CursorLeft1;
+            if (relative.size() < move.size())
+                move = relative;
+        }
+        out += move;
         for (int x = run.Start; x < run.End; ++x)
             writer.Put(next.At(x, run.Line), out);
+        const bool wideLast = run.End < next.Columns() && next.At(run.End, run.Line).Glyph.empty();
+        cursorColumn = run.End + (wideLast ? 1 : 0);
+        cursorLine = cursorColumn < next.Columns() ? run.Line : -1;
     }
     shown_ = std::move(next);
     return out;

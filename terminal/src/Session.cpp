@@ -269,6 +269,7 @@ TerminalSession::TerminalSession(TSessionOptions options, int inputFd, int outpu
     if (options.RawInput && IsTerminal(inputFd) && ::tcgetattr(inputFd, &g_session.savedInput) == 0) {
         g_session.rawInput = g_session.savedInput;
         g_session.rawInput.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        g_session.rawInput.c_oflag &= static_cast<tcflag_t>(~ONLCR);
         g_session.rawInput.c_cc[VMIN] = 1;
         g_session.rawInput.c_cc[VTIME] = 0;
         g_session.restoreInput = true;
@@ -298,6 +299,12 @@ TerminalSession::~TerminalSession() {
 
 bool TerminalSession::Holding() const {
     return !g_restored;
+}
+
+bool TerminalSession::LineFeedKeepsColumn() const {
+    termios modes{};
+    return !g_restored && ::tcgetattr(outputFd_, &modes) == 0 &&
+           ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
 }
 
 int TerminalSession::Entries() const {

@@ -91,6 +91,8 @@ TCapabilities ReadTerminfo(const char* name) {
     caps.ClearToEnd = Capability("ed");
     caps.ClearLineToEnd = Capability("el");
     caps.CursorUp = Capability("cuu");
+    caps.CursorDown1 = Capability("cud1");
+    caps.CursorLeft1 = Capability("cub1");
     caps.SetForeground = Capability("setaf");
     caps.SetBackground = Capability("setab");
     terminfo::Unload();

@@ -105,6 +105,8 @@ std::vector<std::string> Look(const std::string& capture) {
             quarters += ((*mask & bit) != 0 ? fg : bg) + " ";
         cells.push_back(quarters);
     }
+    while (!cells.empty() && cells.back() == "\n")
+        cells.pop_back(); // blank lines at the end, which tmux gives or not
     return cells;
 }
 
@@ -115,7 +117,7 @@ protected:
     tk::RecordingMessageService messages;
     tk::ScopedMessageService messageScope{messages};
 
-    // The clock's panel showing `line`, with a text under it, on a screen of 60 by 8.
+    // The clock's panel showing `line`, with a text under it, on a screen of 60 by 16.
     term::TCellScreen Face(const std::string& line, const std::string& text) {
         lcd::TLCDScreen s;
         s.SetColor(tk::clBlack);
@@ -126,20 +128,20 @@ protected:
         s.SetNoOfChars(19);
         s.Lines().Add(line);
         s.Paint();
-        term::TCellScreen screen(60, 8);
+        term::TCellScreen screen(60, 16);
         const auto cells = term::FaceCells(term::SampleDots(s), term::TDrawStyle::For(profile), tk::clBlack);
         for (std::size_t i = 0; i < cells.size(); ++i)
-            screen.Put(1 + static_cast<int>(i), 1, cells[i]);
-        screen.Put(6, 26, term::TextCells(text));
+            screen.Put(9 + static_cast<int>(i), 1, cells[i]);
+        screen.Put(14, 26, term::TextCells(text));
         return screen;
     }
-    // What a pane of 60 by 8 shows after the bytes.
-    std::string Shown(const std::string& bytes) {
+    // What a pane of 60 by 16 shows after the bytes; `modes` for stty first.
+    std::string Shown(const std::string& bytes, const std::string& modes = "-echo") {
         const std::filesystem::path file = dir / ("bytes" + std::to_string(++serial_));
         termtest::WriteText(file, bytes);
-        TmuxPane pane("stty -echo; cat '" + file.string() + "'; touch '" + file.string() +
+        TmuxPane pane("stty " + modes + "; cat '" + file.string() + "'; touch '" + file.string() +
                           ".done'; exec sleep 600",
-                      60, 8, {"TERM=tmux-256color"});
+                      60, 16, {"TERM=tmux-256color"});
         EXPECT_TRUE(pane.Started());
         EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(file.string() + ".done"); }));
         return pane.Capture();
@@ -167,6 +169,14 @@ TEST_F(ScreenPainter, SendsOnlyTheChangedCellsAndTheTerminalShowsTheNewScreen) {
 
     term::TScreenPainter fresh(profile);
     EXPECT_EQ(Look(Shown(whole + update)), Look(Shown(fresh.Paint(second))));
+    // Where a line feed keeps the column, the cursor goes one line down by it where that is shorter.
+    term::TScreenPainter down(profile);
+    down.SetLineFeedKeepsColumn(true);
+    const std::string wholeDown = down.Paint(first);
+    const std::string updateDown = down.Paint(second);
+    EXPECT_LT(updateDown.size(), update.size());
+    EXPECT_EQ(Look(Shown(wholeDown + updateDown, "-echo -onlcr")),
+              Look(Shown(term::TScreenPainter(profile).Paint(second))));
     // Drawn again whole after Invalidate, the same as a painter that starts afresh.
     painter.Invalidate();
     EXPECT_EQ(painter.Paint(second), term::TScreenPainter(profile).Paint(second));

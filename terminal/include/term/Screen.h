@@ -100,6 +100,9 @@ public:
     /// The terminal's screen is not known any more (resized, or given to another program meanwhile): the
     /// next Paint draws all of it.
     void Invalidate() { shown_.reset(); }
+    /// Whether the terminal moves straight down on a line feed (no carriage return added); then the cursor
+    /// goes one line down that way where it is shorter than addressing it.
+    void SetLineFeedKeepsColumn(bool keeps) { lineFeedKeepsColumn_ = keeps; }
 
 private:
     const TTerminalProfile& profile_;
@@ -107,6 +110,7 @@ private:
     std::optional<tk::TColor> fg_;
     std::optional<tk::TColor> bg_;
     TSequenceCache sequences_;
+    bool lineFeedKeepsColumn_ = false;
 };
 
 } // namespace term

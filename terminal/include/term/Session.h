@@ -34,7 +34,8 @@ enum class TSignalAction {
 struct TSessionOptions {
     bool AlternateScreen = true; ///< draw on the alternate screen, leaving the shell's screen untouched
     bool HideCursor = true;
-    /// Keys arrive one by one without echo (no line editing). Ctrl-C still sends SIGINT.
+    /// Keys arrive one by one without echo (no line editing). Ctrl-C still sends SIGINT. A line feed written
+    /// then moves straight down, no carriage return added (write "\r\n" for a new line).
     bool RawInput = false;
     TSignalAction OnSignal = TSignalAction::Notify;
     /// The terminal's capabilities, which give the screen and cursor sequences; none: those of TERM's entry.
@@ -93,6 +94,9 @@ public:
 
     /// Whether the output is a terminal (and so gets control sequences).
     bool OutputIsTerminal() const { return outputIsTerminal_; }
+
+    /// Whether a line feed written now moves the cursor straight down, keeping its column.
+    bool LineFeedKeepsColumn() const;
 
     /// Whether the session holds the terminal now: false while stopped or in the background.
     bool Holding() const;

@@ -22,6 +22,8 @@ struct TCapabilities {
     std::string ClearToEnd;      ///< `ed`: from the cursor to the end of the screen
     std::string ClearLineToEnd;  ///< `el`
     std::string CursorUp;        ///< `cuu`, with a parameter: use Up
+    std::string CursorDown1;     ///< `cud1`: one line down (a line feed on most terminals)
+    std::string CursorLeft1;     ///< `cub1`: one column left
     std::string SetForeground;   ///< `setaf`, with a parameter: use Foreground
     std::string SetBackground;   ///< `setab`
 
