@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The program entry of the Kelvor Binary Clock.
+// The window program of the Kelvor Binary Clock, started by the program users run (Launcher.cpp).
 
+#include "CommandLine.h"
 #include "Icon.h"
 #include "Main.h"
 #include "Platform.h"
@@ -46,99 +47,26 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     }
 }
 
-constexpr const char kUsage[] = QT_TRANSLATE_NOOP(
-    "Help",
-    "Usage: kelvor-binary-clock [--terminal] [--xdg-settings | --settings FILE]\n"
-    "Shows the time of day in binary or hexadecimal on a dot-matrix panel; right-click it for its menu.\n"
-    "The choices are kept in options.ini in the directory the clock is started from, unless an option\n"
-    "below names another place.\n"
-    "\n"
-    "  --terminal       show the clock in this terminal instead of a window (keys: n numeric time,\n"
-    "                   2 24-hour form, b binary form, h hexadecimal form, a about, x or q or Escape exit)\n"
-    "  --xdg-settings   keep the choices in $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini, or in\n"
-    "                   ~/.config/kelvor-binary-clock/options.ini (as the desktop entry starts the clock)\n"
-    "  --settings FILE  keep the choices in FILE\n"
-    "  --help           show this help and exit\n"
-    "  --version        show the version and exit\n");
-
-enum class Mode { Window, Terminal, Help, Version, Usage };
-
-struct CommandLine {
-    Mode What = Mode::Window;
-    std::string Offending;
-    bool MissingValue = false;
-    kelvor::TSettingsChoice Settings;
-};
-
-CommandLine ParseCommandLine(int argc, char** argv) {
-    CommandLine line;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            line.What = Mode::Help;
-            return line;
-        }
-        if (arg == "--version") {
-            line.What = Mode::Version;
-            return line;
-        }
-        if (arg == "--terminal") {
-            line.What = Mode::Terminal;
-            continue;
-        }
-        if (arg == "--xdg-settings") {
-            line.Settings.ConfigHome = true;
-            continue;
-        }
-        if (arg == "--settings" && i + 1 < argc && argv[i + 1][0] != '\0') {
-            line.Settings.File = argv[++i];
-            continue;
-        }
-        if (arg.starts_with("--settings=") && arg.size() > std::string_view("--settings=").size()) {
-            line.Settings.File = std::string(arg.substr(std::string_view("--settings=").size()));
-            continue;
-        }
-        if (arg == "--settings" || arg == "--settings=") {
-            line.What = Mode::Usage;
-            line.Offending = "--settings";
-            line.MissingValue = true;
-            return line;
-        }
-        line.What = Mode::Usage;
-        line.Offending = std::string(arg);
-        return line;
-    }
-    return line;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    const CommandLine command = ParseCommandLine(argc, argv);
+    const kelvor::TCommandLine command = kelvor::ParseCommandLine(argc, argv);
     switch (command.What) {
-    case Mode::Help:
-        std::fputs(kelvor::texts::Tr("Help", kUsage), stdout);
+    case kelvor::TMode::Help:
+        std::fputs(kelvor::UsageText(), stdout);
         return 0;
-    case Mode::Version:
+    case kelvor::TMode::Version:
         std::fputs("kelvor-binary-clock " KELVOR_LCD_VERSION_STRING "\n", stdout);
         return 0;
-    case Mode::Usage:
-        if (command.MissingValue) {
-            Say(kelvor::texts::Arg(kelvor::texts::Tr("Program", "%1 needs a file name (try --help)"),
-                                   {command.Offending}));
-            return 2;
-        }
-        Say(kelvor::texts::Arg(command.Offending.starts_with("-")
-                                   ? kelvor::texts::Tr("Program", "unknown option '%1' (try --help)")
-                                   : kelvor::texts::Tr("Program", "unexpected argument '%1' (try --help)"),
-                               {command.Offending}));
+    case kelvor::TMode::Usage:
+        Say(command.Error);
         return 2;
-    case Mode::Terminal:
-    case Mode::Window:
+    case kelvor::TMode::Terminal:
+    case kelvor::TMode::Window:
         break;
     }
-    if (command.What == Mode::Window && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") &&
+    if (command.What == kelvor::TMode::Window && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") &&
         !Set("QT_QPA_PLATFORM")) {
         Say(kelvor::texts::Tr("Program",
                               "no display to show the clock on (DISPLAY and WAYLAND_DISPLAY are not set)."));
@@ -150,8 +78,8 @@ int main(int argc, char** argv) {
         Say(kelvor::texts::Tr("Program", "no home folder to keep the settings in (HOME is not set)."));
         return 1;
     }
-    if (command.What == Mode::Terminal)
-        return kelvor::RunTerminalClock(*settingsFile);
+    if (command.What == kelvor::TMode::Terminal)
+        return kelvor::RunTerminalClock(*settingsFile, {.Zoom = command.Zoom});
 
     kelvor::ChooseWindowPlatform(*settingsFile);
 

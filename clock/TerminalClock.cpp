@@ -26,32 +26,14 @@ bool FileExists(const std::string& path) {
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-// Characters that terminals show two cells wide: the East Asian wide and full-width ranges (the Japanese
-// texts' kana, kanji and full-width punctuation among them).
-bool Wide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
-           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+int TextWidth(const std::string& text) {
+    return term::DisplayWidth(text);
 }
 
-// Cells a UTF-8 text takes: one per character, two for a wide one.
-int TextWidth(const std::string& text) {
-    int width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80    ? 1
-                                   : lead >= 0xF0 ? 4
-                                   : lead >= 0xE0 ? 3
-                                   : lead >= 0xC0 ? 2
-                                                  : 1;
-        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        width += Wide(c) ? 2 : 1;
-        i += length;
-    }
-    return width;
+term::TTerminalProfile CommonProfile(bool trueColor) {
+    term::TTerminalProfile profile;
+    profile.Colors = trueColor ? term::TColorMode::TrueColor : term::TColorMode::Palette256;
+    return profile;
 }
 
 } // namespace
@@ -93,8 +75,15 @@ TTerminalClock::TTerminalClock(TSettingsFile settingsFile, TimeSource now)
 void TTerminalClock::Tick() {
     const std::tm now = now_();
     numericTime_ = ComposeNumericTime(now, choices_.MilitaryFormat);
-    display_->Lines().Clear();
-    display_->Lines().Add(ComposeClockLine(now, choices_.MilitaryFormat, choices_.BinaryFormat));
+    // One change of the panel's one line, so that it paints once a second, not twice as Clear and Add would.
+    std::string line = ComposeClockLine(now, choices_.MilitaryFormat, choices_.BinaryFormat);
+    if (display_->Lines().Count() == 1) {
+        if (display_->Lines()[0] != line)
+            display_->Lines().Put(0, std::move(line));
+    } else {
+        display_->Lines().Clear();
+        display_->Lines().Add(std::move(line));
+    }
 }
 
 void TTerminalClock::Store(const char* key, bool value) {
@@ -154,14 +143,28 @@ bool TTerminalClock::Key(char key) {
     return true;
 }
 
-TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueColor) const {
+TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueColor,
+                                             std::optional<int> zoom) const {
+    return Frame(columns, lines, CommonProfile(trueColor), zoom);
+}
+
+TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, const term::TTerminalProfile& profile,
+                                             std::optional<int> zoom) const {
+    TFrame frame = FrameCells(columns, lines, profile, zoom);
+    for (const term::TCellLine& line : frame.Cells)
+        frame.Lines.push_back(term::RenderLine(line, profile));
+    return frame;
+}
+
+TTerminalClock::TFrame TTerminalClock::FrameCells(int columns, int lines,
+                                                  const term::TTerminalProfile& profile,
+                                                  std::optional<int> zoom) const {
     TFrame frame;
-    auto text = [&frame](std::string line) {
-        frame.Widths.push_back(TextWidth(line));
-        frame.Lines.push_back(std::move(line));
+    auto text = [&frame](const std::string& line) {
+        frame.Cells.push_back(term::TextCells(line));
     };
+    std::vector<std::string> below;
     if (screen_ == TScreen::About) {
-        // The about box's own words.
         text(texts::Arg(texts::Tr("TForm2", "Kelvor Binary Clock v%1"), {KELVOR_LCD_VERSION_SHORT}));
         text(about::CreditLine);
         text("");
@@ -170,44 +173,73 @@ TTerminalClock::TFrame TTerminalClock::Frame(int columns, int lines, bool trueCo
         text("");
         text(texts::Tr("TerminalClock", "Press a key to return to the clock."));
     } else {
-        const term::TFaceText face = term::DrawScreen(*display_, trueColor ? term::TColorMode::TrueColor
-                                                                           : term::TColorMode::Palette256);
-        for (const std::string& line : face.Lines) {
-            frame.Lines.push_back(line);
-            frame.Widths.push_back(face.Columns);
-        }
         if (choices_.NumericTime) {
-            text("");
-            text(numericTime_);
+            below.emplace_back();
+            below.push_back(numericTime_);
         }
     }
     if (!message_.empty()) {
-        text("");
-        text(message_);
+        below.emplace_back();
+        below.push_back(message_);
     }
-    const int wide = frame.Widths.empty() ? 0 : *std::max_element(frame.Widths.begin(), frame.Widths.end());
-    const int high = static_cast<int>(frame.Lines.size());
-    if (wide > columns || high > lines) {
-        const std::string w = std::to_string(wide), h = std::to_string(high);
+    if (screen_ == TScreen::Clock) {
+        term::TDrawStyle style = term::TDrawStyle::For(profile, tk::ColorToRGB(display_->PixelOn()),
+                                                       tk::ColorToRGB(display_->PixelOff()));
+        const term::TDotGrid dots = term::SampleDots(*display_);
+        const int belowLines = static_cast<int>(below.size());
+        // Without colour, one dot per column is twice as wide: where that does not fit, the lit dots alone
+        // in quadrant blocks.
+        if (style.Glyphs == term::TGlyphs::Shades && dots.Columns > columns)
+            style.Glyphs = term::TGlyphs::LitBlocks;
+        const int fit =
+            term::FittingZoom(dots.Columns, dots.Rows, style, columns, std::max(1, lines - belowLines));
+        const std::vector<term::TCellLine> face =
+            term::FaceCells(term::Zoom(dots, zoom.value_or(fit)), style, tk::ColorToRGB(display_->Color()));
+        frame.Cells.insert(frame.Cells.end(), face.begin(), face.end());
+    }
+    for (const std::string& line : below)
+        text(line);
+
+    auto wide = [&frame] {
+        int w = 0;
+        for (const term::TCellLine& line : frame.Cells)
+            w = std::max(w, static_cast<int>(line.size()));
+        return w;
+    };
+    const int needColumns = wide();
+    const int needLines = static_cast<int>(frame.Cells.size());
+    if (needColumns > columns || needLines > lines) {
+        const std::vector<std::string> sizes = {std::to_string(needColumns), std::to_string(needLines),
+                                                std::to_string(columns), std::to_string(lines)};
         std::string line = texts::Arg(
             texts::Tr("TerminalClock",
                       "Terminal too small for the clock: it needs %1 by %2, this one is %3 by %4."),
-            {w, h, std::to_string(columns), std::to_string(lines)});
+            {sizes[0], sizes[1], sizes[2], sizes[3]});
         if (TextWidth(line) > columns)
-            line = texts::Arg(texts::Tr("TerminalClock", "Too small: needs %1x%2."), {w, h});
+            line = texts::Arg(texts::Tr("TerminalClock", "Too small: needs %1x%2."), {sizes[0], sizes[1]});
         if (TextWidth(line) > columns)
             line = texts::Tr("TerminalClock", "Too small.");
-        // Cut between characters, never inside one.
-        while (!line.empty() && TextWidth(line) > columns) {
-            std::size_t last = line.size() - 1;
-            while (last > 0 && (static_cast<unsigned char>(line[last]) & 0xC0) == 0x80)
-                --last;
-            line.resize(last);
-        }
-        frame = {};
-        text(line);
+        frame.Cells.clear();
+        term::TCellLine cells = term::TextCells(line);
+        cells.resize(std::min(cells.size(), static_cast<std::size_t>(std::max(columns, 0))));
+        frame.Cells.push_back(std::move(cells));
     }
+    for (const term::TCellLine& line : frame.Cells)
+        frame.Widths.push_back(static_cast<int>(line.size()));
     return frame;
+}
+
+term::TCellScreen TTerminalClock::Screen(int columns, int lines, const term::TTerminalProfile& profile,
+                                         std::optional<int> zoom) const {
+    const TFrame frame = FrameCells(columns, lines, profile, zoom);
+    term::TCellScreen screen(columns, lines);
+    const int high = static_cast<int>(frame.Cells.size());
+    const int top = std::max(0, (lines - high) / 2);
+    for (int i = 0; i < high; ++i) {
+        const int width = frame.Widths[static_cast<std::size_t>(i)];
+        screen.Put(top + i, std::max(0, (columns - width) / 2), frame.Cells[static_cast<std::size_t>(i)]);
+    }
+    return screen;
 }
 
 std::chrono::milliseconds UntilNextSecond() {
@@ -216,44 +248,42 @@ std::chrono::milliseconds UntilNextSecond() {
     return milliseconds(1000 - now.count() % 1000);
 }
 
-namespace {
-
-// The whole screen in one write: cleared, then each line centred at its own place.
-std::string Compose(const TTerminalClock::TFrame& frame, int columns, int lines) {
-    std::string out = "\x1b[0m\x1b[2J";
-    const int high = static_cast<int>(frame.Lines.size());
-    const int top = std::max(0, (lines - high) / 2);
-    for (int i = 0; i < high; ++i) {
-        const int width = frame.Widths[static_cast<std::size_t>(i)];
-        const int left = std::max(0, (columns - width) / 2);
-        out += "\x1b[" + std::to_string(top + i + 1) + ";" + std::to_string(left + 1) + "H";
-        out += frame.Lines[static_cast<std::size_t>(i)];
-        out += "\x1b[0m";
-    }
-    return out;
-}
-
-} // namespace
-
-int RunTerminalClock(const std::string& settingsFile) {
+int RunTerminalClock(const std::string& settingsFile, const TTerminalClockOptions& options) {
     if (!term::IsTerminal(0) || !term::IsTerminal(1)) {
         std::fprintf(stderr, "kelvor-binary-clock: %s\n",
                      texts::Tr("TerminalClock", "--terminal needs a terminal for its input and output."));
         return 1;
     }
+    const term::TEnvironment environment = term::TEnvironment::FromProcess();
+    const term::TTerminalProfile profile = term::ProfileFor(environment);
+    if (!profile.Live()) {
+        const std::string line = texts::Arg(
+            texts::Tr(
+                "TerminalClock",
+                "this terminal (TERM=%1) cannot move its cursor; the terminal clock needs one that can."),
+            {environment.Term ? environment.Term : ""});
+        std::fprintf(stderr, "kelvor-binary-clock: %s\n", line.c_str());
+        return 1;
+    }
+    // A clock killed while writing leaves its temporary file beside the settings; clear those of writers
+    // that are gone (a running clock's is spared), as the window does.
+    tk::TIniFile(settingsFile).RemoveStaleTemporaryFiles();
     try {
         term::TerminalSession session({.AlternateScreen = true,
                                        .HideCursor = true,
                                        .RawInput = true,
-                                       .OnSignal = term::TSignalAction::Notify});
+                                       .OnSignal = term::TSignalAction::Notify,
+                                       .Terminal = &profile.Capabilities});
         TTerminalClock clock(TTerminalClock::TSettingsFile{settingsFile}, LocalTimeNow);
-        const bool trueColor = term::ColorModeFromEnvironment() == term::TColorMode::TrueColor;
+        term::TScreenPainter painter(profile);
+        painter.SetLineFeedKeepsColumn(session.LineFeedKeepsColumn());
         bool running = true;
         while (running) {
             const term::TTerminalSize size = session.Size();
-            if (!session.Write(
-                    Compose(clock.Frame(size.Columns, size.Lines, trueColor), size.Columns, size.Lines)))
+            if (session.Holding() &&
+                !session.Write(painter.Paint(clock.Screen(size.Columns, size.Lines, profile, options.Zoom))))
                 break;
+
             const term::TEvent event = session.Wait(UntilNextSecond());
             switch (event.What) {
             case term::TEvent::Kind::Timeout:
@@ -263,6 +293,8 @@ int RunTerminalClock(const std::string& settingsFile) {
                 running = clock.Key(event.Key);
                 break;
             case term::TEvent::Kind::Resize:
+                // Resized, or back from a stop: what the terminal shows is not known.
+                painter.Invalidate();
                 break;
             case term::TEvent::Kind::Signal:
             case term::TEvent::Kind::EndOfInput:

@@ -6,9 +6,12 @@
 
 #include "ClockFace.h"
 #include "lcd/LCDScreen.h"
+#include "term/Screen.h"
+#include "term/Terminal.h"
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,14 +49,22 @@ public:
     // Reads the clock and composes the face as one tick of the window does.
     void Tick();
 
-    // What the terminal shows now, as lines of terminal text for a terminal of that size (without cursor
-    // placement): the face with the numeric time under it, the about text, or one line saying the
-    // terminal is too small.
+    // What the terminal shows now, as lines for a terminal of that size (without cursor placement): the face
+    // with the numeric time under it, the about text, or one line saying the terminal is too small. The face
+    // takes `zoom` times its dots across and down, or with none the largest zoom that fits.
     struct TFrame {
-        std::vector<std::string> Lines;
-        std::vector<int> Widths; // in terminal cells
+        std::vector<term::TCellLine> Cells;
+        std::vector<std::string> Lines; // the cells as terminal text
+        std::vector<int> Widths;        // in terminal cells
     };
-    TFrame Frame(int columns, int lines, bool trueColor) const;
+    TFrame Frame(int columns, int lines, const term::TTerminalProfile& profile,
+                 std::optional<int> zoom = std::nullopt) const;
+    // Frame on a terminal of 256 colours, or of 24-bit colour.
+    TFrame Frame(int columns, int lines, bool trueColor, std::optional<int> zoom = std::nullopt) const;
+    // The frame placed on the terminal's screen: every line centred by its width, the lines centred as a
+    // block.
+    term::TCellScreen Screen(int columns, int lines, const term::TTerminalProfile& profile,
+                             std::optional<int> zoom = std::nullopt) const;
 
     const TClockChoices& Choices() const { return choices_; }
     TScreen Showing() const { return screen_; }
@@ -63,6 +74,9 @@ public:
 
 private:
     void Store(const char* key, bool value);
+    // Frame without its Lines: what the screen is composed of.
+    TFrame FrameCells(int columns, int lines, const term::TTerminalProfile& profile,
+                      std::optional<int> zoom) const;
 
     std::string settingsFile_;
     TimeSource now_;
@@ -76,7 +90,15 @@ private:
 // How long until the wall clock's next second begins.
 std::chrono::milliseconds UntilNextSecond();
 
-// Runs the terminal clock on standard input and output until it is left; the process's exit status.
-int RunTerminalClock(const std::string& settingsFile = SettingsPath(StartupDir));
+struct TTerminalClockOptions {
+    std::optional<int> Zoom; // the face's zoom; none: the largest that fits, following the terminal's size
+};
+
+// The zooms --zoom takes.
+inline constexpr int kMaxZoom = 16;
+
+// Runs the terminal clock on standard input and output until it is left, keeping its choices in
+// settingsFile; the process's exit status. A terminal that cannot move its cursor is refused with one line.
+int RunTerminalClock(const std::string& settingsFile, const TTerminalClockOptions& options = {});
 
 } // namespace kelvor

@@ -4,26 +4,30 @@
 <context>
     <name>Help</name>
     <message>
-        <source>Usage: kelvor-binary-clock [--terminal] [--xdg-settings | --settings FILE]
+        <source>Usage: kelvor-binary-clock [--terminal [--zoom N]] [--xdg-settings | --settings FILE]
 Shows the time of day in binary or hexadecimal on a dot-matrix panel; right-click it for its menu.
 The choices are kept in options.ini in the directory the clock is started from, unless an option
 below names another place.
 
   --terminal       show the clock in this terminal instead of a window (keys: n numeric time,
                    2 24-hour form, b binary form, h hexadecimal form, a about, x or q or Escape exit)
+  --zoom N         with --terminal: draw every dot N times across and down (1 to 16) instead of
+                   the largest size that fits the terminal
   --xdg-settings   keep the choices in $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini, or in
                    ~/.config/kelvor-binary-clock/options.ini (as the desktop entry starts the clock)
   --settings FILE  keep the choices in FILE
   --help           show this help and exit
   --version        show the version and exit
 </source>
-        <translation>Aufruf: kelvor-binary-clock [--terminal] [--xdg-settings | --settings DATEI]
+        <translation>Aufruf: kelvor-binary-clock [--terminal [--zoom N]] [--xdg-settings | --settings DATEI]
 Zeigt die Uhrzeit binär oder hexadezimal auf einer Punktmatrix-Anzeige; ein Rechtsklick öffnet ihr Menü.
 Die Einstellungen liegen in options.ini in dem Verzeichnis, in dem die Uhr gestartet wird, wenn keine
 der Optionen unten einen anderen Ort nennt.
 
   --terminal        zeigt die Uhr in diesem Terminal statt in einem Fenster (Tasten: n Uhrzeit in
                     Ziffern, 2 24-Stunden-Format, b binär, h hexadezimal, a Info, x, q oder Escape Ende)
+  --zoom N          mit --terminal: zeichnet jeden Punkt N-mal in Breite und Höhe (1 bis 16) statt
+                    in der größten Größe, die ins Terminal passt
   --xdg-settings    legt die Einstellungen in $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini ab, sonst
                     in ~/.config/kelvor-binary-clock/options.ini (so startet der Desktop-Eintrag die Uhr)
   --settings DATEI  legt die Einstellungen in DATEI ab
@@ -61,6 +65,18 @@ der Optionen unten einen anderen Ort nennt.
     <message>
         <source>Kelvor Binary Clock</source>
         <translation>Kelvor Binäruhr</translation>
+    </message>
+    <message>
+        <source>%1 needs a number (try --help)</source>
+        <translation>%1 braucht eine Zahl (siehe --help)</translation>
+    </message>
+    <message>
+        <source>invalid zoom &apos;%1&apos;: expected a whole number from 1 to %2 (try --help)</source>
+        <translation>ungültiger Zoom „%1“: erwartet wird eine ganze Zahl von 1 bis %2 (siehe --help)</translation>
+    </message>
+    <message>
+        <source>%1 goes with --terminal (try --help)</source>
+        <translation>%1 gilt nur mit --terminal (siehe --help)</translation>
     </message>
 </context>
 <context>
@@ -118,6 +134,10 @@ der Optionen unten einen anderen Ort nennt.
     <message>
         <source>--terminal needs a terminal for its input and output.</source>
         <translation>--terminal braucht ein Terminal für Ein- und Ausgabe.</translation>
+    </message>
+    <message>
+        <source>this terminal (TERM=%1) cannot move its cursor; the terminal clock needs one that can.</source>
+        <translation>dieses Terminal (TERM=%1) kann seinen Cursor nicht bewegen; die Terminal-Uhr braucht eines, das es kann.</translation>
     </message>
 </context>
 <context>

@@ -4,20 +4,22 @@
 <context>
     <name>Help</name>
     <message>
-        <source>Usage: kelvor-binary-clock [--terminal] [--xdg-settings | --settings FILE]
+        <source>Usage: kelvor-binary-clock [--terminal [--zoom N]] [--xdg-settings | --settings FILE]
 Shows the time of day in binary or hexadecimal on a dot-matrix panel; right-click it for its menu.
 The choices are kept in options.ini in the directory the clock is started from, unless an option
 below names another place.
 
   --terminal       show the clock in this terminal instead of a window (keys: n numeric time,
                    2 24-hour form, b binary form, h hexadecimal form, a about, x or q or Escape exit)
+  --zoom N         with --terminal: draw every dot N times across and down (1 to 16) instead of
+                   the largest size that fits the terminal
   --xdg-settings   keep the choices in $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini, or in
                    ~/.config/kelvor-binary-clock/options.ini (as the desktop entry starts the clock)
   --settings FILE  keep the choices in FILE
   --help           show this help and exit
   --version        show the version and exit
 </source>
-        <translation>Uso: kelvor-binary-clock [--terminal] [--xdg-settings | --settings ARCHIVO]
+        <translation>Uso: kelvor-binary-clock [--terminal [--zoom N]] [--xdg-settings | --settings ARCHIVO]
 Muestra la hora en binario o hexadecimal en un panel de matriz de puntos; haga clic derecho para ver su
 menú.
 Las opciones se guardan en options.ini, en el directorio desde el que se inicia el reloj, salvo que una
@@ -26,6 +28,8 @@ de las opciones siguientes indique otro lugar.
   --terminal          muestra el reloj en este terminal en lugar de una ventana (teclas: n hora
                       numérica, 2 formato de 24 horas, b binario, h hexadecimal, a acerca de, x, q o
                       Escape salir)
+  --zoom N            con --terminal: dibuja cada punto N veces a lo ancho y a lo alto (de 1 a 16) en
+                      lugar del mayor tamaño que cabe en el terminal
   --xdg-settings      guarda las opciones en $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini, o en
                       ~/.config/kelvor-binary-clock/options.ini (así lo inicia la entrada de escritorio)
   --settings ARCHIVO  guarda las opciones en ARCHIVO
@@ -63,6 +67,18 @@ de las opciones siguientes indique otro lugar.
     <message>
         <source>Kelvor Binary Clock</source>
         <translation>Reloj binario Kelvor</translation>
+    </message>
+    <message>
+        <source>%1 needs a number (try --help)</source>
+        <translation>%1 necesita un número (pruebe --help)</translation>
+    </message>
+    <message>
+        <source>invalid zoom &apos;%1&apos;: expected a whole number from 1 to %2 (try --help)</source>
+        <translation>zoom «%1» no válido: se espera un número entero de 1 a %2 (pruebe --help)</translation>
+    </message>
+    <message>
+        <source>%1 goes with --terminal (try --help)</source>
+        <translation>%1 solo va con --terminal (pruebe --help)</translation>
     </message>
 </context>
 <context>
@@ -120,6 +136,10 @@ de las opciones siguientes indique otro lugar.
     <message>
         <source>--terminal needs a terminal for its input and output.</source>
         <translation>--terminal necesita un terminal para su entrada y su salida.</translation>
+    </message>
+    <message>
+        <source>this terminal (TERM=%1) cannot move its cursor; the terminal clock needs one that can.</source>
+        <translation>este terminal (TERM=%1) no puede mover su cursor; el reloj de terminal necesita uno que pueda.</translation>
     </message>
 </context>
 <context>

@@ -4,20 +4,22 @@
 <context>
     <name>Help</name>
     <message>
-        <source>Usage: kelvor-binary-clock [--terminal] [--xdg-settings | --settings FILE]
+        <source>Usage: kelvor-binary-clock [--terminal [--zoom N]] [--xdg-settings | --settings FILE]
 Shows the time of day in binary or hexadecimal on a dot-matrix panel; right-click it for its menu.
 The choices are kept in options.ini in the directory the clock is started from, unless an option
 below names another place.
 
   --terminal       show the clock in this terminal instead of a window (keys: n numeric time,
                    2 24-hour form, b binary form, h hexadecimal form, a about, x or q or Escape exit)
+  --zoom N         with --terminal: draw every dot N times across and down (1 to 16) instead of
+                   the largest size that fits the terminal
   --xdg-settings   keep the choices in $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini, or in
                    ~/.config/kelvor-binary-clock/options.ini (as the desktop entry starts the clock)
   --settings FILE  keep the choices in FILE
   --help           show this help and exit
   --version        show the version and exit
 </source>
-        <translation>Usage : kelvor-binary-clock [--terminal] [--xdg-settings | --settings FICHIER]
+        <translation>Usage : kelvor-binary-clock [--terminal [--zoom N]] [--xdg-settings | --settings FICHIER]
 Affiche l&apos;heure en binaire ou en hexadécimal sur un afficheur à matrice de points ; un clic droit ouvre
 son menu.
 Les choix sont gardés dans options.ini, dans le dossier d&apos;où l&apos;horloge est lancée, sauf si une option
@@ -26,6 +28,8 @@ ci-dessous désigne un autre endroit.
   --terminal          affiche l&apos;horloge dans ce terminal plutôt que dans une fenêtre (touches : n heure
                       numérique, 2 format 24 heures, b binaire, h hexadécimal, a à propos, x, q ou Échap
                       quitter)
+  --zoom N            avec --terminal : dessine chaque point N fois en largeur et en hauteur (1 à 16)
+                      au lieu de la plus grande taille qui tient dans le terminal
   --xdg-settings      garde les choix dans $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini, ou dans
                       ~/.config/kelvor-binary-clock/options.ini (ainsi la lance l&apos;entrée de bureau)
   --settings FICHIER  garde les choix dans FICHIER
@@ -63,6 +67,18 @@ ci-dessous désigne un autre endroit.
     <message>
         <source>Kelvor Binary Clock</source>
         <translation>Kelvor Binary Clock</translation>
+    </message>
+    <message>
+        <source>%1 needs a number (try --help)</source>
+        <translation>%1 demande un nombre (voir --help)</translation>
+    </message>
+    <message>
+        <source>invalid zoom &apos;%1&apos;: expected a whole number from 1 to %2 (try --help)</source>
+        <translation>zoom « %1 » invalide : un nombre entier de 1 à %2 est attendu (voir --help)</translation>
+    </message>
+    <message>
+        <source>%1 goes with --terminal (try --help)</source>
+        <translation>%1 ne va qu&apos;avec --terminal (voir --help)</translation>
     </message>
 </context>
 <context>
@@ -120,6 +136,10 @@ ci-dessous désigne un autre endroit.
     <message>
         <source>--terminal needs a terminal for its input and output.</source>
         <translation>--terminal a besoin d&apos;un terminal pour son entrée et sa sortie.</translation>
+    </message>
+    <message>
+        <source>this terminal (TERM=%1) cannot move its cursor; the terminal clock needs one that can.</source>
+        <translation>ce terminal (TERM=%1) ne peut pas déplacer son curseur ; l&apos;horloge en terminal en demande un qui le peut.</translation>
     </message>
 </context>
 <context>

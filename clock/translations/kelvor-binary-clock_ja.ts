@@ -4,20 +4,22 @@
 <context>
     <name>Help</name>
     <message>
-        <source>Usage: kelvor-binary-clock [--terminal] [--xdg-settings | --settings FILE]
+        <source>Usage: kelvor-binary-clock [--terminal [--zoom N]] [--xdg-settings | --settings FILE]
 Shows the time of day in binary or hexadecimal on a dot-matrix panel; right-click it for its menu.
 The choices are kept in options.ini in the directory the clock is started from, unless an option
 below names another place.
 
   --terminal       show the clock in this terminal instead of a window (keys: n numeric time,
                    2 24-hour form, b binary form, h hexadecimal form, a about, x or q or Escape exit)
+  --zoom N         with --terminal: draw every dot N times across and down (1 to 16) instead of
+                   the largest size that fits the terminal
   --xdg-settings   keep the choices in $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini, or in
                    ~/.config/kelvor-binary-clock/options.ini (as the desktop entry starts the clock)
   --settings FILE  keep the choices in FILE
   --help           show this help and exit
   --version        show the version and exit
 </source>
-        <translation>使い方: kelvor-binary-clock [--terminal] [--xdg-settings | --settings ファイル]
+        <translation>使い方: kelvor-binary-clock [--terminal [--zoom N]] [--xdg-settings | --settings ファイル]
 ドットマトリクス表示に時刻を2進数または16進数で表示します。右クリックでメニューを開きます。
 設定は、下のオプションで別の場所を指定しない限り、時計を起動したディレクトリの options.ini
 に保存されます。
@@ -25,6 +27,8 @@ below names another place.
   --terminal           ウィンドウではなくこの端末に時計を表示します (キー: n 数字の時刻、
                        2 24時間表示、b 2進数表示、h 16進数表示、a バージョン情報、
                        x・q・Escape 終了)
+  --zoom N             --terminal と併用: 各ドットを縦横 N 倍で描きます (1～16)。指定しなければ
+                       端末に収まる最大の大きさで描きます
   --xdg-settings       設定を $XDG_CONFIG_HOME/kelvor-binary-clock/options.ini に保存します
                        (未設定なら ~/.config/kelvor-binary-clock/options.ini。デスクトップ
                        項目はこの形で時計を起動します)
@@ -63,6 +67,18 @@ below names another place.
     <message>
         <source>Kelvor Binary Clock</source>
         <translation>Kelvor バイナリ時計</translation>
+    </message>
+    <message>
+        <source>%1 needs a number (try --help)</source>
+        <translation>%1 には数値が必要です (--help を参照)</translation>
+    </message>
+    <message>
+        <source>invalid zoom &apos;%1&apos;: expected a whole number from 1 to %2 (try --help)</source>
+        <translation>ズーム「%1」は無効です: 1～%2 の整数を指定してください (--help を参照)</translation>
+    </message>
+    <message>
+        <source>%1 goes with --terminal (try --help)</source>
+        <translation>%1 は --terminal と一緒に指定します (--help を参照)</translation>
     </message>
 </context>
 <context>
@@ -120,6 +136,10 @@ below names another place.
     <message>
         <source>--terminal needs a terminal for its input and output.</source>
         <translation>--terminal には入出力用の端末が必要です。</translation>
+    </message>
+    <message>
+        <source>this terminal (TERM=%1) cannot move its cursor; the terminal clock needs one that can.</source>
+        <translation>この端末 (TERM=%1) はカーソルを動かせません。端末の時計にはカーソルを動かせる端末が必要です。</translation>
     </message>
 </context>
 <context>

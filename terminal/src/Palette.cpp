@@ -64,10 +64,22 @@ tk::TColor PaletteColor(std::uint8_t index) {
 }
 
 std::uint8_t PaletteIndex(tk::TColor rgb) {
-    // Every candidate is compared: the nearest cube level per channel is not always the nearest entry.
-    int best = 16;
-    int bestDistance = Distance(rgb, PaletteColor(16));
-    for (int i = 17; i < 256; ++i) {
+    // The squared distance adds up per channel and the cube holds every combination of its levels, so the
+    // nearest cube entry takes the nearest level of each channel (the lower one on a tie, as a search in
+    // index order would). The grey ramp is searched on its own; on a tie the cube entry, the lower index,
+    // wins.
+    auto nearestLevel = [](int value) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < kCubeLevels.size(); ++i)
+            if (std::abs(kCubeLevels[i] - value) < std::abs(kCubeLevels[best] - value))
+                best = i;
+        return static_cast<int>(best);
+    };
+    const int cube = 16 + 36 * nearestLevel(tk::GetRValue(rgb)) + 6 * nearestLevel(tk::GetGValue(rgb)) +
+                     nearestLevel(tk::GetBValue(rgb));
+    int best = cube;
+    int bestDistance = Distance(rgb, PaletteColor(static_cast<std::uint8_t>(cube)));
+    for (int i = 232; i < 256; ++i) {
         const int d = Distance(rgb, PaletteColor(static_cast<std::uint8_t>(i)));
         if (d < bestDistance) {
             best = i;
@@ -77,12 +89,44 @@ std::uint8_t PaletteIndex(tk::TColor rgb) {
     return static_cast<std::uint8_t>(best);
 }
 
+std::uint8_t BaseColorIndex(tk::TColor rgb, int count) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(count) && i < kBaseColors.size(); ++i)
+        if (Distance(rgb, kBaseColors[i]) < Distance(rgb, kBaseColors[best]))
+            best = i;
+    return static_cast<std::uint8_t>(best);
+}
+
+std::uint8_t EntryFor(tk::TColor rgb, TColorMode mode) {
+    switch (mode) {
+    case TColorMode::Palette256:
+        return PaletteIndex(rgb);
+    case TColorMode::Palette16:
+        return BaseColorIndex(rgb, 16);
+    case TColorMode::Palette8:
+        return BaseColorIndex(rgb, 8);
+    case TColorMode::TrueColor:
+    case TColorMode::None:
+        break;
+    }
+    return 0;
+}
+
 tk::TColor ShownColor(tk::TColor rgb, TColorMode mode) {
-    return mode == TColorMode::TrueColor ? rgb : PaletteColor(PaletteIndex(rgb));
+    return mode == TColorMode::TrueColor || mode == TColorMode::None ? rgb
+                                                                     : PaletteColor(EntryFor(rgb, mode));
 }
 
 std::string ColorSequence(tk::TColor rgb, TLayer layer, TColorMode mode) {
-    std::string out = layer == TLayer::Foreground ? "\x1b[38;" : "\x1b[48;";
+    const bool front = layer == TLayer::Foreground;
+    if (mode == TColorMode::None)
+        return {};
+    if (mode == TColorMode::Palette16 || mode == TColorMode::Palette8) {
+        const int entry = EntryFor(rgb, mode);
+        return "\x1b[" + std::to_string((entry < 8 ? (front ? 30 : 40) : (front ? 90 : 100)) + entry % 8) +
+               'm';
+    }
+    std::string out = front ? "\x1b[38;" : "\x1b[48;";
     if (mode == TColorMode::TrueColor)
         out += "2;" + std::to_string(tk::GetRValue(rgb)) + ';' + std::to_string(tk::GetGValue(rgb)) + ';' +
                std::to_string(tk::GetBValue(rgb));

@@ -4,9 +4,11 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -24,12 +26,13 @@ struct ActiveSession {
     bool active = false;
     int outputFd = -1;
     int inputFd = -1;
+    int terminalFd = -1; // the descriptor whose foreground process group decides, -1 when neither is one
     bool restoreInput = false;
     termios savedInput{};
     termios rawInput{};
-    char restore[32] = {};
+    char restore[128] = {};
     std::size_t restoreLength = 0;
-    char enter[32] = {};
+    char enter[128] = {};
     std::size_t enterLength = 0;
     TSignalAction action = TSignalAction::Notify;
     int wakeRead = -1;
@@ -41,6 +44,10 @@ ActiveSession g_session;
 volatile std::sig_atomic_t g_pendingSignal = 0;
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_restored = 0;
+volatile std::sig_atomic_t g_entries = 0;
+// Continued (or started) in the background: the terminal is to be taken once the process is in the
+// foreground.
+volatile std::sig_atomic_t g_awaitingForeground = 0;
 
 // Async-signal-safe: write only.
 void WriteAll(int fd, const char* text, std::size_t length) {
@@ -65,14 +72,27 @@ void RestoreTerminal() {
         ::tcsetattr(g_session.inputFd, TCSANOW, &g_session.savedInput);
 }
 
-// The session's terminal state again, after a stop (Ctrl-Z) gave the terminal back to the shell.
+// Async-signal-safe: tcgetpgrp and getpgrp. A process in the background must not touch the terminal: its
+// writes would land on the shell's screen and its tcsetattr would stop it.
+bool InForeground() {
+    return g_session.terminalFd < 0 || ::tcgetpgrp(g_session.terminalFd) == ::getpgrp();
+}
+
+// The session's terminal state again, after a stop (Ctrl-Z) gave the terminal back to the shell; only once
+// the process is in the foreground.
 void ReenterTerminal() {
     if (!g_restored)
         return;
+    if (!InForeground()) {
+        g_awaitingForeground = 1;
+        return;
+    }
+    g_awaitingForeground = 0;
     WriteAll(g_session.outputFd, g_session.enter, g_session.enterLength);
     if (g_session.restoreInput)
         ::tcsetattr(g_session.inputFd, TCSANOW, &g_session.rawInput);
     g_restored = 0;
+    g_entries = g_entries + 1;
 }
 
 void Wake() {
@@ -98,9 +118,11 @@ extern "C" void OnSessionSignal(int signal) {
     if (signal == SIGCONT) {
         SetHandler(SIGTSTP, nullptr);
         ReenterTerminal();
-        // The screen may have changed meanwhile: a redraw is due.
-        g_resized = 1;
-        Wake();
+        // The screen may have changed meanwhile: a redraw is due once the terminal is held again.
+        if (!g_restored) {
+            g_resized = 1;
+            Wake();
+        }
         errno = savedErrno;
         return;
     }
@@ -165,6 +187,27 @@ void Uninstall(int signal) {
     ::sigaction(signal, &g_session.previous[SignalSlot(signal)], nullptr);
 }
 
+constexpr std::chrono::milliseconds kForegroundCheck{100};
+
+// The terminal taken again once the process is in the foreground, with the signals that change the session's
+// state held off meanwhile; true when it was, and a redraw is then due.
+bool TakeBackTerminal() {
+    sigset_t block;
+    sigset_t previous;
+    sigemptyset(&block);
+    for (const int s : kEndingSignals)
+        sigaddset(&block, s);
+    for (const int s : {SIGTSTP, SIGCONT, SIGWINCH})
+        sigaddset(&block, s);
+    ::pthread_sigmask(SIG_BLOCK, &block, &previous);
+    ReenterTerminal();
+    const bool taken = !g_restored;
+    if (taken)
+        g_resized = 1;
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return taken;
+}
+
 template <std::size_t N> void Append(char (&buffer)[N], std::size_t& length, std::string_view text) {
     const std::size_t n = std::min(N - length, text.size());
     std::memcpy(buffer + length, text.data(), n);
@@ -202,25 +245,36 @@ TerminalSession::TerminalSession(TSessionOptions options, int inputFd, int outpu
     g_pendingSignal = 0;
     g_resized = 0;
     g_restored = 0;
+    g_entries = 0;
+    g_awaitingForeground = 0;
 
     if (outputIsTerminal_) {
-        // Entered screen first, then cursor; undone in the reverse order: attributes, cursor, screen.
-        if (options.AlternateScreen)
-            Append(g_session.enter, g_session.enterLength, "\x1b[?1049h\x1b[H\x1b[2J");
+        const TCapabilities fromTerm = options.Terminal ? TCapabilities{} : ReadTerminfo(std::getenv("TERM"));
+        const TCapabilities& caps = options.Terminal ? *options.Terminal : fromTerm;
+        // Entered screen first, then cursor; undone in the reverse order: attributes, cursor, screen. A
+        // screen cleared on entry only where the terminal has another one to give back.
+        if (options.AlternateScreen && !caps.EnterScreen.empty()) {
+            Append(g_session.enter, g_session.enterLength, caps.EnterScreen);
+            Append(g_session.enter, g_session.enterLength, caps.ClearScreen);
+        }
         if (options.HideCursor)
-            Append(g_session.enter, g_session.enterLength, "\x1b[?25l");
-        Append(g_session.restore, g_session.restoreLength, "\x1b[0m");
+            Append(g_session.enter, g_session.enterLength, caps.HideCursor);
+        Append(g_session.restore, g_session.restoreLength, caps.ResetAttributes);
         if (options.HideCursor)
-            Append(g_session.restore, g_session.restoreLength, "\x1b[?25h");
+            Append(g_session.restore, g_session.restoreLength, caps.ShowCursor);
         if (options.AlternateScreen)
-            Append(g_session.restore, g_session.restoreLength, "\x1b[?1049l");
+            Append(g_session.restore, g_session.restoreLength, caps.ExitScreen);
+        g_session.terminalFd = outputFd;
     }
     if (options.RawInput && IsTerminal(inputFd) && ::tcgetattr(inputFd, &g_session.savedInput) == 0) {
         g_session.rawInput = g_session.savedInput;
         g_session.rawInput.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        g_session.rawInput.c_oflag &= static_cast<tcflag_t>(~ONLCR);
         g_session.rawInput.c_cc[VMIN] = 1;
         g_session.rawInput.c_cc[VTIME] = 0;
         g_session.restoreInput = true;
+        if (g_session.terminalFd < 0)
+            g_session.terminalFd = inputFd;
     }
     g_session.active = true;
     // Entered as after a stop, so that both ways share one routine.
@@ -243,7 +297,24 @@ TerminalSession::~TerminalSession() {
     g_session = ActiveSession{};
 }
 
+bool TerminalSession::Holding() const {
+    return !g_restored;
+}
+
+bool TerminalSession::LineFeedKeepsColumn() const {
+    termios modes{};
+    return !g_restored && ::tcgetattr(outputFd_, &modes) == 0 &&
+           ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
+}
+
+int TerminalSession::Entries() const {
+    return g_entries;
+}
+
 bool TerminalSession::Write(std::string_view text) const {
+    // Stopped or in the background: the frame is dropped, and a redraw follows the return.
+    if (g_restored && g_session.terminalFd >= 0)
+        return true;
     while (!text.empty()) {
         const ssize_t n = ::write(outputFd_, text.data(), text.size());
         if (n < 0 && errno == EINTR)
@@ -285,10 +356,17 @@ TEvent TerminalSession::Wait(std::chrono::milliseconds timeout) {
             g_resized = 0;
             return {TEvent::Kind::Resize, 0, 0};
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (g_awaitingForeground && TakeBackTerminal())
+            continue;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return {};
-        pollfd fds[2] = {{g_session.wakeRead, POLLIN, 0}, {inputOpen_ ? inputFd_ : -1, POLLIN, 0}};
+        // A job that `fg` brings back while it runs gets no signal: look for the foreground now and then.
+        if (g_awaitingForeground)
+            left = std::min(left, kForegroundCheck);
+        // Keys are read only while the terminal is held: a read from the background would stop the process.
+        const bool readKeys = inputOpen_ && !g_restored;
+        pollfd fds[2] = {{g_session.wakeRead, POLLIN, 0}, {readKeys ? inputFd_ : -1, POLLIN, 0}};
         const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
         if (ready < 0 && errno != EINTR)
             return {};

@@ -119,6 +119,31 @@ TEST_F(TerminalClockTest, ATooSmallTerminalGetsOneLineThatFits) {
     EXPECT_EQ(clock.Frame(57, 6, false).Lines.size(), 6u);
 }
 
+// The face takes the largest whole zoom that fits above the numeric time, unless one is given.
+TEST_F(TerminalClockTest, TheFaceGrowsToTheLargestZoomThatFits) {
+    const TTerminalClock clock = Make();
+    const struct {
+        int Columns, Lines;
+        std::optional<int> Zoom;
+        std::size_t FaceLines;
+        int FaceWidth;
+    } cases[] = {
+        {80, 24, std::nullopt, 4, 57},
+        {120, 16, std::nullopt, 7, 113},
+        {170, 13, std::nullopt, 11, 170},
+        {170, 12, std::nullopt, 7, 113},
+        {170, 13, 1, 4, 57},
+    };
+    for (const auto& c : cases) {
+        const auto frame = clock.Frame(c.Columns, c.Lines, false, c.Zoom);
+        ASSERT_EQ(frame.Lines.size(), c.FaceLines + 2) << c.Columns << "x" << c.Lines;
+        EXPECT_EQ(frame.Widths.front(), c.FaceWidth) << c.Columns << "x" << c.Lines;
+        EXPECT_EQ(frame.Lines.back(), "13:05:09");
+    }
+    // A fixed zoom that does not fit says so.
+    EXPECT_NE(clock.Frame(80, 24, false, 2).Lines.at(0).find("small"), std::string::npos);
+}
+
 TEST_F(TerminalClockTest, AnExistingFileIsReadAsTheWindowReadsIt) {
     WriteFile(SettingsPath(dir.Str()), "[GENERAL]\nBINARY_FORMAT=0\n");
     const TTerminalClock clock = Make();

@@ -25,14 +25,20 @@ out=$("${bare[@]}" "$clock" --help 2>"$work/err"); expect "--help" 0 $?
 out=$("${bare[@]}" "$clock" --version 2>"$work/err"); expect "--version" 0 $?
 [[ $out =~ ^kelvor-binary-clock\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAILED: --version says: $out" >&2; fail=1; }
 
-for arg in --bogus -z stray; do
-    out=$("${bare[@]}" "$clock" "$arg" 2>"$work/err"); expect "$arg" 2 $?
+# Each argument and the part the message quotes.
+for pair in --bogus:--bogus -z:-z stray:stray --zoom=0:0 --zoom=17:17 --zoom=2x:2x; do
+    arg=${pair%%:*} quoted=${pair#*:}
+    out=$("${bare[@]}" "$clock" --terminal "$arg" 2>"$work/err"); expect "$arg" 2 $?
     err=$(cat "$work/err")
-    if [[ -n $out || $(wc -l <"$work/err") -ne 1 || $err != *"'$arg'"* ]]; then
+    if [[ -n $out || $(wc -l <"$work/err") -ne 1 || $err != *"'$quoted'"* ]]; then
         echo "FAILED: $arg: stdout '$out', stderr '$err'" >&2
         fail=1
     fi
 done
+# --zoom is the terminal clock's, and --terminal needs a terminal.
+out=$("${bare[@]}" "$clock" --zoom 2 2>"$work/err"); expect "--zoom without --terminal" 2 $?
+out=$("${bare[@]}" "$clock" --terminal </dev/null 2>"$work/err"); expect "--terminal without a terminal" 1 $?
+[[ $(cat "$work/err") == *"needs a terminal"* ]] || { echo "FAILED: --terminal says: $(cat "$work/err")" >&2; fail=1; }
 # Nothing of the above is a start of the clock: no settings file.
 [[ ! -e options.ini ]] || { echo "FAILED: options.ini written" >&2; fail=1; }
 ((fail == 0)) && echo passed

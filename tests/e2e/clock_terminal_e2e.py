@@ -15,6 +15,7 @@ import signal
 import subprocess
 import sys
 import time
+import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import clock_e2e as e2e  # noqa: E402
@@ -157,14 +158,27 @@ class Tmux:
             self("kill-server", check=False)
 
 
-def clock_command(binary):
+def clock_command(binary, extra=(), args="--terminal"):
     """The clock without a display, on a frozen wall clock (libfaketime, as the window test does)."""
     env = {"LD_PRELOAD": e2e.faketime_lib(), "FAKETIME": e2e.FROZEN, "FAKETIME_DONT_FAKE_MONOTONIC": "1",
            "TZ": "UTC", "LANG": "C.UTF-8", "ASAN_OPTIONS": "verify_asan_link_order=0:detect_leaks=0"}
+    env.update(extra)
     settings = " ".join("%s='%s'" % item for item in env.items())
     # printf first: the shell's own screen, which the clock must give back; the shell stays to be looked at.
-    return "printf 'before the clock\\n'; env -u DISPLAY -u WAYLAND_DISPLAY %s '%s' --terminal; echo \"status $?\"; exec sleep 60" % (
-        settings, binary)
+    return "printf 'before the clock\\n'; env -u DISPLAY -u WAYLAND_DISPLAY %s '%s' %s; echo \"status $?\"; exec sleep 60" % (
+        settings, binary, args)
+
+
+def cells_wide(text):
+    """Terminal columns of a text: two for East Asian wide characters."""
+    return sum(2 if unicodedata.east_asian_width(c) in ("W", "F") else 1 for c in text)
+
+
+def dead_pid():
+    """The number of a process that has ended: one started here and waited for."""
+    child = subprocess.Popen(["true"])
+    child.wait()
+    return child.pid
 
 
 def wait_for(what, seconds, probe):
@@ -182,6 +196,10 @@ def run(binary, work):
     startup = os.path.join(work, "start here")
     os.makedirs(startup)
     settings = os.path.join(startup, "options.ini")
+    # What a clock killed while writing leaves: the temporary file of a writer that is gone.
+    stale = os.path.join(startup, ".options.ini.%d-x7qk2az9.tmp" % dead_pid())
+    with open(stale, "w") as f:
+        f.write("[GENERAL]\n")
     tmux = Tmux(work)
     try:
         pane = tmux.start("clock", startup, clock_command(binary))
@@ -193,7 +211,8 @@ def run(binary, work):
         line, below = wait_for("the binary face", 10, lambda: (lambda f: f if f and f[0] == e2e.BINARY_LINE else None)(face()))
         check("13:05:09" in below, "no numeric time under the panel: %r" % below)
         check(e2e.read(settings) == e2e.FIRST_RUN, "first-run options.ini is %r" % e2e.read(settings))
-        print("terminal: face %r with 13:05:09 under it, in 80 columns" % line)
+        check(not os.path.exists(stale), "the stale temporary settings file is still there")
+        print("terminal: face %r with 13:05:09 under it, in 80 columns; the stale temporary file gone" % line)
 
         # Without a display, and without Qt's window-system plugin.
         pid = int(tmux("display-message", "-p", "-t", pane, "#{pane_pid}").strip())
@@ -204,6 +223,7 @@ def run(binary, work):
         check("kelvor-binary-clock" in maps or "kelvor" in open("/proc/%d/cmdline" % clock_pid).read(),
               "pid %d is not the clock" % clock_pid)
         check("/platforms/" not in maps, "a Qt platform plugin is loaded")
+        check("libQt6" not in maps, "the terminal clock loaded Qt")
 
         tmux("send-keys", "-t", pane, "h")
         wait_for("the hexadecimal face", 5, lambda: (face() or ("",))[0] == e2e.HEX_LINE)
@@ -259,8 +279,72 @@ def run(binary, work):
             state = tmux("display-message", "-p", "-t", target, "#{alternate_on} #{cursor_flag}").split()
             check(state == ["0", "1"], "after %s: alternate screen and cursor flags %r" % (name, state))
             print("%s: status %d, main screen back, cursor shown" % (name, status))
+
+        terminal_kinds(tmux, binary, work)
     finally:
         tmux.stop()
+
+
+def terminal_kinds(tmux, binary, work):
+    """A terminal that cannot move its cursor, one without colour, a large one, and wide label characters."""
+    plain = lambda p: tmux("capture-pane", "-p", "-t", p)  # noqa: E731
+    ended = lambda p: (lambda t: t if "status" in t else None)(plain(p))  # noqa: E731
+
+    for number, term in enumerate(["dumb", None]):
+        directory = os.path.join(work, "dumb%d" % number)
+        os.makedirs(directory)
+        unset = "TERM=dumb" if term else "TERM="
+        pane = tmux.start("dumb%d" % number, directory, clock_command(binary, {"TERM": term or ""}))
+        text = wait_for("the refusal with %s" % unset, 10, lambda: ended(pane))
+        check("cannot move its cursor" in text and re.search(r"status 1\b", text), "with %s: %r" % (unset, text))
+        check(not os.path.exists(os.path.join(directory, "options.ini")), "with %s options.ini was written" % unset)
+        raw = tmux("capture-pane", "-p", "-e", "-t", pane)
+        check("\x1b[?1049" not in raw, "with %s the alternate screen was entered" % unset)
+    print("TERM=dumb and no TERM: refused in one line, status 1")
+
+    directory = os.path.join(work, "nocolor")
+    os.makedirs(directory)
+    pane = tmux.start("nocolor", directory, clock_command(binary, {"NO_COLOR": "1", "COLORTERM": "truecolor"}))
+    text = wait_for("the face without colour", 10, lambda: (lambda t: t if "\u258C" in t else None)(
+        tmux("capture-pane", "-p", "-e", "-t", pane)))
+    check(not re.search(r"\x1b\[[0-9;]*(3[0-9]|4[0-9]|38;|48;)", text), "NO_COLOR still has colours: %r" % text)
+    print("NO_COLOR: the face drawn by shape alone")
+
+    # 170 columns and 16 lines: the face at three times its dots (170 by 11), the numeric time under it.
+    tmux("resize-window", "-t", "e2e:clock", "-x", "170", "-y", "16", check=False)
+    directory = os.path.join(work, "large")
+    os.makedirs(directory)
+    pane = tmux.start("large", directory, clock_command(binary))
+    tmux("resize-window", "-t", pane, "-x", "170", "-y", "16")
+
+    def face_size():
+        """Lines and columns of the face: the cells that show a dot's colour."""
+        spans = []
+        for line in tmux("capture-pane", "-p", "-e", "-t", pane).split("\n"):
+            xs = [x for x, (char, fg, bg) in enumerate(cells(line)) if dot_kind(bg) in ("lit", "unlit")
+                  or (char.strip() and dot_kind(fg) in ("lit", "unlit"))]
+            if xs:
+                spans.append(xs[-1] - xs[0] + 1)
+        return (len(spans), max(spans)) if spans else None
+    wait_for("the face at zoom 3", 10, lambda: face_size() in ((11, 170), (11, 169)))
+    tmux("resize-window", "-t", pane, "-x", "120", "-y", "16")
+    wait_for("the face at zoom 2 after the resize", 10, lambda: face_size() in ((7, 113), (7, 112)))
+    print("170x16: the face at zoom 3; resized to 120 columns, zoom 2")
+
+    # The 12-hour label of ja_JP is wider than its characters: centred by its columns.
+    directory = os.path.join(work, "ja")
+    os.makedirs(directory)
+    with open(os.path.join(directory, "options.ini"), "w") as f:
+        f.write(e2e.FIRST_RUN.replace("MILITARY_FORMAT=1", "MILITARY_FORMAT=0"))
+    pane = tmux.start("ja", directory, clock_command(binary, {"LANG": "ja_JP.UTF-8"}))
+    tmux("resize-window", "-t", pane, "-x", "80", "-y", "24")
+    label = wait_for("the Japanese label", 10, lambda: next(
+        (l for l in plain(pane).splitlines() if "05\u5206" in l), None))
+    left = len(label) - len(label.lstrip())
+    right = 80 - cells_wide(label.rstrip())
+    check(cells_wide(label.strip()) > len(label.strip()), "no wide characters in %r" % label)
+    check(abs(left - right) <= 1, "label %r: %d columns left of it, %d right" % (label, left, right))
+    print("ja_JP: %r centred, %d and %d columns beside it" % (label.strip(), left, right))
 
 
 def main():

@@ -200,6 +200,121 @@ TEST(ColorMode, FollowsColortermAndEachModeWritesItsOwnSequences) {
     for (int i = 16; i < 256; ++i)
         EXPECT_EQ(term::PaletteIndex(term::PaletteColor(static_cast<std::uint8_t>(i))), i);
     EXPECT_EQ(term::PaletteIndex(tk::clGreen), 28);
+    // The grey ramp starts at 8 and steps by 10; a grey between cube levels goes to the ramp.
+    EXPECT_EQ(term::PaletteColor(232), tk::RGB(8, 8, 8));
+    EXPECT_EQ(term::PaletteColor(255), tk::RGB(238, 238, 238));
+    EXPECT_EQ(term::PaletteIndex(tk::RGB(128, 128, 128)), 244);
+    // The 16 and 8 base colours: the bright green of 16 is missing from 8.
+    EXPECT_EQ(term::EntryFor(tk::clLime, TColorMode::Palette16), 10);
+    EXPECT_EQ(term::EntryFor(tk::clLime, TColorMode::Palette8), 2);
+    EXPECT_EQ(term::ColorSequence(tk::clLime, term::TLayer::Background, TColorMode::Palette16), "\x1b[102m");
+    EXPECT_EQ(term::ColorSequence(tk::clLime, term::TLayer::Foreground, TColorMode::Palette8), "\x1b[32m");
+    EXPECT_EQ(term::ColorSequence(tk::clLime, term::TLayer::Foreground, TColorMode::None), "");
+}
+
+// The nearest entry by a search of all 240, against what PaletteIndex finds, over a grid of colours.
+TEST(ColorMode, PaletteIndexIsTheNearestOfAllEntries) {
+    auto distance = [](tk::TColor a, tk::TColor b) {
+        const int r = tk::GetRValue(a) - tk::GetRValue(b);
+        const int g = tk::GetGValue(a) - tk::GetGValue(b);
+        const int bl = tk::GetBValue(a) - tk::GetBValue(b);
+        return r * r + g * g + bl * bl;
+    };
+    for (int r = 0; r < 256; r += 7)
+        for (int g = 0; g < 256; g += 11)
+            for (int b = 0; b < 256; b += 5) {
+                const tk::TColor c = tk::RGB(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                             static_cast<std::uint8_t>(b));
+                int best = 16;
+                for (int i = 17; i < 256; ++i)
+                    if (distance(c, term::PaletteColor(static_cast<std::uint8_t>(i))) <
+                        distance(c, term::PaletteColor(static_cast<std::uint8_t>(best))))
+                        best = i;
+                ASSERT_EQ(term::PaletteIndex(c), best) << r << "," << g << "," << b;
+            }
+}
+
+// Without colour the dots differ by shape, one dot across and two down per cell: the lit and unlit dots of
+// each pair of rows, read from the control's own dots, give the character.
+TEST_F(FaceTest, WithoutColourLitAndUnlitDotsDifferByShape) {
+    lcd::TLCDScreen s;
+    MakeClockPanel(s, 3);
+    s.Lines().Add("1:0");
+    s.Paint();
+    const auto rows = kelvor::test::FaceDots(s, kelvor::test::TLayout::ForReading);
+    ASSERT_EQ(rows.size(), 7u);
+    auto expected = [&](const char* both, const char* upper, const char* lower, const char* unlit) {
+        std::vector<std::string> lines;
+        for (std::size_t r = 0; r < rows.size(); r += 2) {
+            std::string line;
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                const char a = rows[r][c];
+                const char b = r + 1 < rows.size() ? rows[r + 1][c] : ' ';
+                line += a == '#' && b == '#' ? both
+                        : a == '#'           ? upper
+                        : b == '#'           ? lower
+                        : a == ' '           ? " "
+                                             : unlit;
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    const term::TDotGrid dots = term::SampleDots(s);
+    term::TDrawStyle style;
+    style.Glyphs = term::TGlyphs::Ascii;
+    const term::TFaceText ascii = term::DrawDots(dots, style, tk::clBlack);
+    EXPECT_EQ(ascii.Lines, expected("#", "'", ",", "."));
+    EXPECT_EQ(ascii.Columns, 17);
+
+    style.Glyphs = term::TGlyphs::Shades;
+    const term::TFaceText shades = term::DrawDots(dots, style, tk::clBlack);
+    EXPECT_EQ(shades.Lines, expected("\u2588", "\u2580", "\u2584", "\u2591"));
+    // The profile of a terminal without colour, or without UTF-8, takes these styles.
+    term::TTerminalProfile profile;
+    profile.Colors = TColorMode::None;
+    EXPECT_EQ(term::TDrawStyle::For(profile).Glyphs, term::TGlyphs::Shades);
+    profile.Utf8 = false;
+    profile.Colors = TColorMode::Palette256;
+    EXPECT_EQ(term::TDrawStyle::For(profile).Glyphs, term::TGlyphs::Ascii);
+    EXPECT_EQ(term::TDrawStyle::For(profile).Colors, TColorMode::None);
+    // Eight colours give lime and green one entry: the clock's face is then drawn by shape.
+    profile.Utf8 = true;
+    profile.Colors = TColorMode::Palette8;
+    EXPECT_EQ(term::TDrawStyle::For(profile, tk::clLime, tk::clGreen).Glyphs, term::TGlyphs::Shades);
+    EXPECT_EQ(term::TDrawStyle::For(profile, tk::clLime, tk::clBlack).Glyphs, term::TGlyphs::Quadrants);
+    profile.Colors = TColorMode::Palette16;
+    EXPECT_EQ(term::TDrawStyle::For(profile, tk::clLime, tk::clGreen).Glyphs, term::TGlyphs::Quadrants);
+}
+
+// A zoom repeats each dot; the largest zoom that fits follows the terminal's size and the style.
+TEST_F(FaceTest, ZoomRepeatsEveryDotAndTheLargestFittingZoomIsChosen) {
+    lcd::TLCDScreen s;
+    MakeClockPanel(s, 19);
+    s.Lines().Add("01101:000101:001001");
+    s.Paint();
+    const term::TDotGrid dots = term::SampleDots(s);
+    const term::TDotGrid twice = term::Zoom(dots, 2);
+    ASSERT_EQ(twice.Columns, 2 * dots.Columns);
+    ASSERT_EQ(twice.Rows, 14);
+    for (int row = 0; row < twice.Rows; ++row)
+        for (int column = 0; column < twice.Columns; ++column)
+            ASSERT_EQ(twice.At(column, row), dots.At(column / 2, row / 2)) << column << ", " << row;
+
+    // 113 by 7 dots: 57 by 4 cells at zoom 1, 113 by 7 at zoom 2, 170 by 11 at zoom 3.
+    const term::TDrawStyle quadrants;
+    const std::tuple<int, int, int> cases[] = {
+        {80, 24, 1}, {113, 7, 2}, {170, 11, 3}, {169, 50, 2}, {20, 2, 1}};
+    for (const auto& [columns, lines, zoom] : cases)
+        EXPECT_EQ(term::FittingZoom(113, 7, quadrants, columns, lines), zoom) << columns << "x" << lines;
+    term::TDrawStyle ascii;
+    ascii.Glyphs = term::TGlyphs::Ascii;
+    EXPECT_EQ(term::FittingZoom(113, 7, ascii, 226, 7), 2);
+
+    const term::TDotGrid cut = term::Crop(dots, 10, 3);
+    EXPECT_EQ(cut.Columns, 10);
+    EXPECT_EQ(cut.Rows, 3);
+    EXPECT_EQ(cut.At(9, 2), dots.At(9, 2));
 }
 
 } // namespace

@@ -89,6 +89,46 @@ TEST_F(SessionEnding, AStopGivesTheTerminalBack) {
     EXPECT_EQ(ReadText(dir / "status"), "0\n");
 }
 
+// Ctrl-Z and then `bg` in an interactive shell: running in the background, the program leaves the terminal
+// to the shell (main screen, cursor shown) until `fg` brings it to the foreground, where it takes it again
+// and redraws.
+TEST_F(SessionEnding, InTheBackgroundTheShellKeepsTheTerminal) {
+    const std::string d = dir.string();
+    TmuxPane pane("env -i PATH=/usr/bin:/bin TERM=tmux-256color PS1='shell> ' bash --norc --noprofile -i", 80, 12);
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(WaitFor([&] { return pane.Tmux({"capture-pane", "-p"}).find("shell>") != std::string::npos; }));
+    pane.SendKeys(std::string(TERMINAL_PROBE_PATH) + " " + d + "/log notify raw");
+    pane.SendKeys("Enter");
+    ASSERT_TRUE(WaitFor([&] { return ReadText(dir / "log").rfind("ready ", 0) == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return pane.Display("#{alternate_on} #{cursor_flag}") == "1 0"; }));
+
+    pane.SendKeys("C-z");
+    ASSERT_TRUE(WaitFor([&] {
+        return pane.Tmux({"capture-pane", "-p"}).find("Stopped") != std::string::npos;
+    }));
+    EXPECT_EQ(pane.Display("#{alternate_on} #{cursor_flag}"), "0 1");
+    pane.SendKeys("bg; echo backgrounded");
+    pane.SendKeys("Enter");
+    ASSERT_TRUE(WaitFor([&] {
+        return pane.Tmux({"capture-pane", "-p"}).find("\nbackgrounded") != std::string::npos;
+    }));
+    // The shell's prompt comes back, and a command of its own still shows on its screen.
+    pane.SendKeys("echo still mine");
+    pane.SendKeys("Enter");
+    ASSERT_TRUE(WaitFor([&] {
+        return pane.Tmux({"capture-pane", "-p"}).find("\nstill mine") != std::string::npos;
+    }));
+    EXPECT_EQ(pane.Display("#{alternate_on} #{cursor_flag}"), "0 1");
+
+    pane.SendKeys("fg");
+    pane.SendKeys("Enter");
+    EXPECT_TRUE(WaitFor([&] { return pane.Display("#{alternate_on} #{cursor_flag}") == "1 0"; }));
+    EXPECT_TRUE(WaitFor([&] { return ReadText(dir / "log").find("resize") != std::string::npos; }));
+    pane.SendKeys("q");
+    EXPECT_TRUE(WaitFor([&] { return ReadText(dir / "log").find("key 113") != std::string::npos; }));
+    EXPECT_TRUE(WaitFor([&] { return pane.Display("#{alternate_on} #{cursor_flag}") == "0 1"; }));
+}
+
 const Ending kEndings[] = {
     {"CtrlC", "notify raw", "C-c", 0, "130", "signal 2"},
     {"Quit", "notify raw", "q", 0, "0", "key 113"},

@@ -217,20 +217,82 @@ TEST(ShowLiveNarrow, TheFaceIsCutToTheTerminal) {
             return pane.Tmux({"capture-pane", "-p"}).find("done") != std::string::npos;
         }));
         const std::vector<std::string> lines = termtest::SplitLines(pane.Tmux({"capture-pane", "-p"}));
-        ASSERT_GE(lines.size(), 5u);
+        ASSERT_GE(lines.size(), 5u) << pane.Tmux({"capture-pane", "-p"});
         // Four lines of at most 20 characters (tmux drops trailing blanks; a blank is one byte, a block
-        // three), then what came after: nothing wrapped.
+        // three), the note that it is cropped, then what came after: nothing wrapped.
         auto cells = [](const std::string& line) {
             return std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
         };
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_LE(cells(lines[i]), 20) << "line " << i << ": " << lines[i];
-        EXPECT_EQ(lines[4], "done");
+        EXPECT_EQ(lines[4], "(cropped)");
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(lines[5], "done");
     }
     std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ShowLive, ::testing::ValuesIn(kLiveEndings),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct TerminalKind {
+    const char* Name;
+    std::vector<std::string> Environment;
+    const char* Wanted;   // bytes the output must hold
+    const char* Unwanted; // bytes it must not hold
+    bool AsciiOnly;
+};
+
+void PrintTo(const TerminalKind& k, std::ostream* os) {
+    *os << k.Name;
+}
+
+using ShowOnTerminal = termtest::TmuxTest<TerminalKind>;
+
+// What show writes to each kind of terminal, as the terminal received it.
+TEST_P(ShowOnTerminal, WritesWhatTheTerminalCanShow) {
+    const TerminalKind& k = GetParam();
+    const std::string d = dir.string();
+    std::string environment;
+    for (const std::string& variable : k.Environment)
+        environment += " " + variable;
+    // Started only once the pane's output is being recorded.
+    const std::string command = "while [ ! -e " + d + "/go ]; do sleep 0.02; done; env" + environment + " " +
+                                LCDSCREEN_PATH +
+                                " show --set NoOfChars=5 --set Color=clBlack --set PixelOn=clLime --set "
+                                "PixelOff=clGreen --line 01:10; echo \"status $?\" > " +
+                                d + "/status; exec sleep 600";
+    termtest::TmuxPane pane(command, 80, 12);
+    ASSERT_TRUE(pane.Started());
+    pane.Tmux({"pipe-pane", "-o", "cat > " + d + "/bytes"});
+    termtest::WriteText(dir / "go", "");
+    ASSERT_TRUE(termtest::WaitFor([&] { return !termtest::ReadText(dir / "status").empty(); }));
+    EXPECT_EQ(termtest::ReadText(dir / "status"), "status 0\n");
+    ASSERT_TRUE(termtest::WaitFor([&] {
+        return termtest::ReadText(dir / "bytes").find(k.Wanted) != std::string::npos;
+    })) << termtest::ReadText(dir / "bytes");
+    const std::string bytes = termtest::ReadText(dir / "bytes");
+    if (k.Unwanted) {
+        EXPECT_EQ(bytes.find(k.Unwanted), std::string::npos) << bytes;
+    }
+    if (k.AsciiOnly) {
+        EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) << bytes;
+    }
+}
+
+const TerminalKind kTerminalKinds[] = {
+    {"Palette256", {"TERM=xterm-256color"}, "\x1b[38;5;46m", "\x1b[38;2;", false},
+    {"TrueColor", {"TERM=xterm-256color", "COLORTERM=truecolor"}, "\x1b[48;2;0;0;0m", "\x1b[38;5;", false},
+    {"SixteenColours", {"TERM=rxvt-unicode"}, "\x1b[38;5;10m", "\x1b[38;5;46m", false},
+    // Eight colours have one green for lime and green: drawn by shape instead.
+    {"EightColours", {"TERM=xterm"}, "\u2591", "\x1b[3", false},
+    {"NoColor", {"TERM=xterm-256color", "COLORTERM=truecolor", "NO_COLOR=1"}, "\u2588", "\x1b[3", false},
+    {"Dumb", {"TERM=dumb"}, "\u2591", "\x1b", false},
+    {"Unset", {"-u", "TERM"}, "\u2591", "\x1b", false},
+    {"NoUtf8", {"LC_ALL=C", "TERM=xterm-256color"}, "#", nullptr, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(, ShowOnTerminal, ::testing::ValuesIn(kTerminalKinds),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

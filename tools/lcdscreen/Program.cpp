@@ -364,8 +364,9 @@ struct PlayVerb {
 };
 struct ShowVerb {
     SetupOptions Setup;
-    std::string Script, CurrentLine, Events;
-    CLI::Option *ScriptOption = nullptr, *CurrentLineOption = nullptr, *EventsOption = nullptr;
+    std::string Script, CurrentLine, Events, Zoom;
+    CLI::Option *ScriptOption = nullptr, *CurrentLineOption = nullptr, *EventsOption = nullptr,
+                *ZoomOption = nullptr;
 };
 struct LintVerb {
     std::string Script, File;
@@ -471,6 +472,8 @@ int RunShow(ShowVerb& v, const Verb& verb, tk::VirtualTimerService& clock) {
     CheckStandardInput(inputs);
     if (*v.ScriptOption)
         options.Script = SplitTextLines(ReadInputFile(v.Script));
+    if (*v.ZoomOption)
+        options.Zoom = ParseShowZoom(v.Zoom);
     tk::TComponent form;
     auto& screen = MakeScreen(form, v.Setup, *verb.App);
     // std::cout through a buffer that keeps the system's reason when a write fails.
@@ -592,6 +595,8 @@ void Declare(CommandLine& cli, ShowVerb& show) {
         verb.Value("--current-line", show.CurrentLine, "N", "start the script at line N (-32768 to 32767)");
     show.EventsOption =
         verb.Value("--events", show.Events, "N", "stop after N timer events (default: no limit)");
+    show.ZoomOption = verb.Value("--zoom", show.Zoom, "N|fit",
+                                 "on a terminal, draw every dot N times (1 to 16), or as large as fits");
 }
 
 void Declare(CommandLine& cli, LintVerb& lint) {

@@ -5,11 +5,15 @@
 #include "lcd/LCDAnimator.h"
 #include "lcd/LCDScreen.h"
 #include "term/Face.h"
+#include "term/Screen.h"
 #include "term/Session.h"
+#include "term/Terminal.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
 
+#include <charconv>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -58,10 +62,57 @@ bool DeliverEvent(tk::VirtualTimerService& clock) {
     }
 }
 
-void WriteFrame(const lcd::TLCDScreen& screen, term::TColorMode mode, std::ostream& out) {
-    out << term::JoinLines(term::DrawScreen(screen, mode));
+using FrameText = std::function<std::string(const lcd::TLCDScreen&)>;
+
+void WriteFrame(const lcd::TLCDScreen& screen, const FrameText& draw, std::ostream& out) {
+    out << draw(screen);
     if (!out)
         throw OutputError("cannot write to standard output");
+}
+
+// The terminal on standard output as its entry, NO_COLOR and the locale describe it; the colours as given.
+term::TTerminalProfile TerminalProfile(const ShowOptions& options) {
+    term::TTerminalProfile profile = term::ProfileFor(term::TEnvironment::FromProcess());
+    if (options.ColorMode && profile.Colors != term::TColorMode::None)
+        profile.Colors = *options.ColorMode;
+    return profile;
+}
+
+// The picture for a terminal of that size: zoomed, cropped to `lines` lines (and the terminal's width) with
+// a note as the last of them when it does not fit. Lines without line breaks.
+std::vector<std::string> FittedLines(const lcd::TLCDScreen& screen, const term::TDrawStyle& style, int zoom,
+                                     term::TTerminalSize size, int lines) {
+    const term::TDotGrid all = term::SampleDots(screen);
+    const int z = zoom > 0 ? zoom : term::FittingZoom(all.Columns, all.Rows, style, size.Columns, lines);
+    const term::TDotGrid dots = term::Zoom(all, z);
+    const int across = style.DotsAcross();
+    const int wide = (dots.Columns + across - 1) / across;
+    const int high = (dots.Rows + 1) / 2;
+    const bool cropped = wide > size.Columns || high > lines;
+    const int keep = cropped ? std::max(0, lines - 1) : high;
+    const term::TDotGrid shown = term::Crop(dots, size.Columns * across, keep * 2);
+    std::vector<std::string> out = term::DrawDots(shown, style, tk::ColorToRGB(screen.Color())).Lines;
+    if (cropped) {
+        std::string note =
+            "(cropped: the picture is " + std::to_string(wide) + "x" + std::to_string(high) + ")";
+        if (static_cast<int>(note.size()) > size.Columns)
+            note = "(cropped)";
+        note.resize(std::min(note.size(), static_cast<std::size_t>(std::max(size.Columns, 0))));
+        out.push_back(note);
+    }
+    return out;
+}
+
+term::TDrawStyle StyleFor(const term::TTerminalProfile& profile, const lcd::TLCDScreen& screen) {
+    return term::TDrawStyle::For(profile, tk::ColorToRGB(screen.PixelOn()),
+                                 tk::ColorToRGB(screen.PixelOff()));
+}
+
+std::string JoinWithNewlines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
 }
 
 // Boxes that arrive while the face holds the terminal, shown once the terminal is restored. A failing script
@@ -107,51 +158,55 @@ private:
     std::uint64_t dropped_ = 0;
 };
 
-// The face drawn where the cursor stood, and redrawn over itself.
+// The face drawn where the cursor stood, and redrawn over itself; drawn afresh below the shell's lines after
+// a stop.
 class LiveFace {
 public:
-    LiveFace(term::TerminalSession& session, term::TColorMode mode) : session_(session), mode_(mode) {}
+    LiveFace(term::TerminalSession& session, const term::TTerminalProfile& profile,
+             const lcd::TLCDScreen& screen, int zoom)
+        : session_(session), profile_(profile), style_(StyleFor(profile, screen)), zoom_(zoom) {}
 
     void Draw(const lcd::TLCDScreen& screen, bool afterResize = false) {
+        if (!session_.Holding())
+            return;
+        if (session_.Entries() != entries_) {
+            entries_ = session_.Entries();
+            shownLines_ = 0;
+        }
         const term::TTerminalSize size = session_.Size();
-        // What fits: wider faces are cut at the right, taller ones at the bottom, one line kept for the
-        // cursor.
-        const term::TDotGrid all = term::SampleDots(screen);
-        term::TDotGrid dots;
-        dots.Columns = std::min(all.Columns, 2 * size.Columns);
-        dots.Rows = std::min(all.Rows, 2 * std::max(1, size.Lines - 1));
-        for (int row = 0; row < dots.Rows; ++row)
-            for (int column = 0; column < dots.Columns; ++column) {
-                dots.Colors.push_back(all.At(column, row));
-                dots.IsDot.push_back(all.IsDot[all.Index(column, row)]);
-            }
-        const term::TFaceText face = term::DrawDots(dots, mode_, tk::ColorToRGB(screen.Color()));
-
+        // One line kept for the cursor below the face.
+        const std::vector<std::string> lines =
+            FittedLines(screen, style_, zoom_, size, std::max(1, size.Lines - 1));
         std::string text;
         if (shownLines_ > 0)
-            text += "\r\x1b[" + std::to_string(shownLines_) + "A";
-        if (afterResize)
-            text += "\x1b[J";
-        for (const std::string& line : face.Lines)
+            text += "\r" + profile_.Capabilities.Up(shownLines_);
+        if (afterResize || lines.size() != static_cast<std::size_t>(shownLines_))
+            text += profile_.Capabilities.ClearToEnd;
+        for (const std::string& line : lines)
             text += line + "\r\n";
-        shownLines_ = static_cast<int>(face.Lines.size());
+        shownLines_ = static_cast<int>(lines.size());
         if (!session_.Write(text))
             throw OutputError("cannot write to standard output");
     }
 
 private:
     term::TerminalSession& session_;
-    term::TColorMode mode_;
+    const term::TTerminalProfile& profile_;
+    term::TDrawStyle style_;
+    int zoom_;
     int shownLines_ = 0;
+    int entries_ = 1;
 };
 
 // The live run on a terminal; returns the exit status.
-int PlayLive(lcd::TLCDScreen& screen, tk::VirtualTimerService& clock, const ShowOptions& options) {
+int PlayLive(lcd::TLCDScreen& screen, tk::VirtualTimerService& clock, const ShowOptions& options,
+             const term::TTerminalProfile& profile) {
     term::TerminalSession session({.AlternateScreen = false,
                                    .HideCursor = true,
                                    .RawInput = true,
-                                   .OnSignal = term::TSignalAction::Notify});
-    LiveFace face(session, ModeOf(options));
+                                   .OnSignal = term::TSignalAction::Notify,
+                                   .Terminal = &profile.Capabilities});
+    LiveFace face(session, profile, screen, options.Zoom);
     face.Draw(screen);
     std::uint64_t delivered = 0;
     while (MoreEvents(screen, options, delivered)) {
@@ -181,13 +236,14 @@ int PlayLive(lcd::TLCDScreen& screen, tk::VirtualTimerService& clock, const Show
 
 } // namespace
 
-std::uint64_t ShowFrames(tk::TComponent& form, lcd::TLCDScreen& screen, tk::VirtualTimerService& clock,
-                         const ShowOptions& options, std::ostream& out) {
-    const term::TColorMode mode = ModeOf(options);
+namespace {
+
+std::uint64_t WriteFrames(tk::TComponent& form, lcd::TLCDScreen& screen, tk::VirtualTimerService& clock,
+                          const ShowOptions& options, const FrameText& draw, std::ostream& out) {
     screen.Paint();
     if (options.Script)
         StartAnimation(form, screen, options);
-    WriteFrame(screen, mode, out);
+    WriteFrame(screen, draw, out);
     std::uint64_t delivered = 0;
     while (options.Script && MoreEvents(screen, options, delivered)) {
         const auto wait = UntilNextEvent(clock);
@@ -201,7 +257,7 @@ std::uint64_t ShowFrames(tk::TComponent& form, lcd::TLCDScreen& screen, tk::Virt
             break;
         ++delivered;
         out << "\f\n";
-        WriteFrame(screen, mode, out);
+        WriteFrame(screen, draw, out);
     }
     out.flush();
     if (!out)
@@ -209,10 +265,46 @@ std::uint64_t ShowFrames(tk::TComponent& form, lcd::TLCDScreen& screen, tk::Virt
     return delivered;
 }
 
+} // namespace
+
+std::uint64_t ShowFrames(tk::TComponent& form, lcd::TLCDScreen& screen, tk::VirtualTimerService& clock,
+                         const ShowOptions& options, std::ostream& out) {
+    const term::TColorMode mode = ModeOf(options);
+    return WriteFrames(
+        form, screen, clock, options,
+        [mode](const lcd::TLCDScreen& s) { return term::JoinLines(term::DrawScreen(s, mode)); }, out);
+}
+
+int ParseShowZoom(const std::string& text) {
+    if (text == "fit")
+        return 0;
+    int zoom = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), zoom);
+    if (error != std::errc() || end != text.data() + text.size() || zoom < 1 || zoom > 16)
+        throw UsageError("invalid value '" + text +
+                         "' for --zoom: expected a whole number from 1 to 16, or fit");
+    return zoom;
+}
+
 int RunShow(tk::TComponent& form, lcd::TLCDScreen& screen, tk::VirtualTimerService& clock,
             const ShowOptions& options) {
-    if (!options.Script || !term::IsTerminal(STDOUT_FILENO)) {
+    if (!term::IsTerminal(STDOUT_FILENO)) {
         ShowFrames(form, screen, clock, options, std::cout);
+        return 0;
+    }
+    const term::TTerminalProfile profile = TerminalProfile(options);
+    if (!options.Script || !profile.Live()) {
+        // Drawn once (and once after each event) without moving the cursor, as far as the terminal reaches.
+        const term::TDrawStyle style = StyleFor(profile, screen);
+        const term::TTerminalSize size =
+            term::TerminalSize(STDOUT_FILENO).value_or(term::TTerminalSize{80, 24});
+        WriteFrames(
+            form, screen, clock, options,
+            [&](const lcd::TLCDScreen& s) {
+                return JoinWithNewlines(
+                    FittedLines(s, style, options.Zoom, size, std::max(1, size.Lines - 1)));
+            },
+            std::cout);
         return 0;
     }
     screen.Paint();
@@ -223,7 +315,7 @@ int RunShow(tk::TComponent& form, lcd::TLCDScreen& screen, tk::VirtualTimerServi
     int status = 0;
     {
         tk::ScopedMessageService scope(deferred);
-        status = PlayLive(screen, clock, options);
+        status = PlayLive(screen, clock, options, profile);
     }
     deferred.Replay(messages);
     return status;

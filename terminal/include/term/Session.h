@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "term/Terminal.h"
+
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -32,9 +34,13 @@ enum class TSignalAction {
 struct TSessionOptions {
     bool AlternateScreen = true; ///< draw on the alternate screen, leaving the shell's screen untouched
     bool HideCursor = true;
-    /// Keys arrive one by one without echo (no line editing). Ctrl-C still sends SIGINT.
+    /// Keys arrive one by one without echo (no line editing). Ctrl-C still sends SIGINT. A line feed written
+    /// then moves straight down, no carriage return added (write "\r\n" for a new line).
     bool RawInput = false;
     TSignalAction OnSignal = TSignalAction::Notify;
+    /// The terminal's capabilities, which give the screen and cursor sequences; none: those of TERM's entry.
+    /// A terminal without them (dumb, unknown) gets no sequence at all.
+    const TCapabilities* Terminal = nullptr;
 };
 
 /// What Wait saw first.
@@ -61,6 +67,9 @@ inline constexpr char kOtherKey = '\0';
 /// attributes reset, cursor shown, the shell's screen back, the input modes as they were; the earlier signal
 /// handlers return. A stop (Ctrl-Z) restores the terminal the same way before the program stops, and the
 /// continue signal enters the session's state again and reports a Resize, so that the caller redraws.
+/// A process continued in the background (or started there) leaves the terminal to the shell: it enters
+/// only once its process group is the terminal's foreground again (Wait looks for that every 100 ms: `fg`
+/// sends a running job no signal), and until then Write drops its text and Wait reads no key.
 ///
 /// The signal handlers need the saved state in static storage, so only one session may live at a time (a
 /// second one throws std::logic_error). Output that is no terminal is left without any control sequence.
@@ -85,6 +94,14 @@ public:
 
     /// Whether the output is a terminal (and so gets control sequences).
     bool OutputIsTerminal() const { return outputIsTerminal_; }
+
+    /// Whether a line feed written now moves the cursor straight down, keeping its column.
+    bool LineFeedKeepsColumn() const;
+
+    /// Whether the session holds the terminal now: false while stopped or in the background.
+    bool Holding() const;
+    /// How many times the session has taken the terminal: once at the start, once more after each stop.
+    int Entries() const;
 
 private:
     std::optional<char> ReadKeyByte();

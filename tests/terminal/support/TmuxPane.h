@@ -108,6 +108,11 @@ public:
                                          std::to_string(columns),
                                          "-y",
                                          std::to_string(lines)};
+        // A UTF-8 locale unless the test names another: what is drawn depends on it.
+        for (const std::string& variable : std::vector<std::string>{"LANG=C.UTF-8"}) {
+            args.push_back("-e");
+            args.push_back(variable);
+        }
         for (const std::string& variable : environment) {
             args.push_back("-e");
             args.push_back(variable);

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The clock's command line, read alike by the program users run and by the window program it starts.
+// Nothing here needs Qt.
+
+#include "SettingsLocation.h"
+
+#include <optional>
+#include <string>
+
+namespace kelvor {
+
+enum class TMode { Window, Terminal, Help, Version, Usage };
+
+struct TCommandLine {
+    TMode What = TMode::Window;
+    std::optional<int> Zoom;  // --zoom N, for the terminal clock
+    TSettingsChoice Settings; // --xdg-settings, --settings FILE
+    std::string Error;        // for Usage: the line to print after "kelvor-binary-clock: ", translated
+};
+
+TCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// What --help prints, in the user's language.
+const char* UsageText();
+
+} // namespace kelvor
