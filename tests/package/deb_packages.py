@@ -117,8 +117,8 @@ def check_lcdscreen(root, env):
         run(LCDSCREEN, *args, *SETUP, "--output", theirs)
         run(PNG_SAME, theirs, ours)
     # The examples that --help and the man page name are where they say.
-    example = next(line.split("--script ")[1].split()[0] for line in run(tool, "lint", "--help", env=env).splitlines()
-                   if "--script /" in line)
+    example = next(word for line in run(tool, "lint", "--help", env=env).splitlines() for word in line.split()
+                   if word.startswith("/") and "/examples/" in word)
     check(example.startswith("/usr/share/doc/lcdscreen/examples/"), "lint --help names %s" % example)
     installed = os.path.join(root, example[1:])
     check(os.path.isfile(installed), "the example %s is not in the package" % example)
