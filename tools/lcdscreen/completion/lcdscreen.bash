@@ -24,7 +24,7 @@ _lcdscreen_options_of() {
         echo "$_lcdscreen_setup_options --script --current-line --events --trace --frames --overwrite" \
             "--output --format --animation --quiet --help"
         ;;
-    show) echo "$_lcdscreen_setup_options --script --current-line --events --help" ;;
+    show) echo "$_lcdscreen_setup_options --script --current-line --events --zoom --help" ;;
     lint) echo "--script --help" ;;
     properties) echo "--json --help" ;;
     help) ;;
@@ -106,6 +106,10 @@ _lcdscreen() {
         ;;
     --format)
         mapfile -t COMPREPLY < <(_lcdscreen_matching "$cur" png ppm ansi)
+        return
+        ;;
+    --zoom)
+        mapfile -t COMPREPLY < <(_lcdscreen_matching "$cur" fit 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16)
         return
         ;;
     --set)
