@@ -3,8 +3,10 @@
 
 #include "TerminalClock.h"
 #include "Texts.h"
+#include "kelvor-lcd/Version.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 namespace kelvor {
@@ -32,6 +34,32 @@ constexpr const char kUsage[] = QT_TRANSLATE_NOOP(
 
 const char* UsageText() {
     return texts::Tr("Help", kUsage);
+}
+
+std::optional<int> AnswerWithoutClock(const TCommandLine& command) {
+    switch (command.What) {
+    case TMode::Help:
+        std::fputs(UsageText(), stdout);
+        return 0;
+    case TMode::Version:
+        std::fputs("kelvor-binary-clock " KELVOR_LCD_VERSION_STRING "\n", stdout);
+        return 0;
+    case TMode::Usage:
+        std::fprintf(stderr, "kelvor-binary-clock: %s\n", command.Error.c_str());
+        return 2;
+    case TMode::Terminal:
+    case TMode::Window:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SettingsFileOrSay(const TCommandLine& command) {
+    std::optional<std::string> file = ChooseSettingsFile(command.Settings);
+    if (!file)
+        std::fprintf(stderr, "kelvor-binary-clock: %s\n",
+                     texts::Tr("Program", "no home folder to keep the settings in (HOME is not set)."));
+    return file;
 }
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {

@@ -25,4 +25,12 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv);
 // What --help prints, in the user's language.
 const char* UsageText();
 
+// Answers a command line that runs no clock: --help and --version on standard output, a usage error on
+// standard error. The exit status, or none when the command line runs a clock.
+std::optional<int> AnswerWithoutClock(const TCommandLine& command);
+
+// The settings file the command line chooses; none, with the reason said on standard error, where there is
+// no home folder to keep it in.
+std::optional<std::string> SettingsFileOrSay(const TCommandLine& command);
+
 } // namespace kelvor

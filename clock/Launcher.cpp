@@ -3,10 +3,7 @@
 // and hands everything else to the window program, in the same process.
 
 #include "CommandLine.h"
-#include "SettingsLocation.h"
 #include "TerminalClock.h"
-#include "Texts.h"
-#include "kelvor-lcd/Version.h"
 
 #include <cerrno>
 #include <clocale>
@@ -43,28 +40,11 @@ std::string WindowProgram() {
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     const kelvor::TCommandLine command = kelvor::ParseCommandLine(argc, argv);
-    switch (command.What) {
-    case kelvor::TMode::Help:
-        std::fputs(kelvor::UsageText(), stdout);
-        return 0;
-    case kelvor::TMode::Version:
-        std::fputs("kelvor-binary-clock " KELVOR_LCD_VERSION_STRING "\n", stdout);
-        return 0;
-    case kelvor::TMode::Usage:
-        std::fprintf(stderr, "kelvor-binary-clock: %s\n", command.Error.c_str());
-        return 2;
-    case kelvor::TMode::Terminal: {
-        const std::optional<std::string> settingsFile = kelvor::ChooseSettingsFile(command.Settings);
-        if (!settingsFile) {
-            std::fprintf(
-                stderr, "kelvor-binary-clock: %s\n",
-                kelvor::texts::Tr("Program", "no home folder to keep the settings in (HOME is not set)."));
-            return 1;
-        }
-        return kelvor::RunTerminalClock(*settingsFile, {.Zoom = command.Zoom});
-    }
-    case kelvor::TMode::Window:
-        break;
+    if (const std::optional<int> status = kelvor::AnswerWithoutClock(command))
+        return *status;
+    if (command.What == kelvor::TMode::Terminal) {
+        const std::optional<std::string> settingsFile = kelvor::SettingsFileOrSay(command);
+        return settingsFile ? kelvor::RunTerminalClock(*settingsFile, {.Zoom = command.Zoom}) : 1;
     }
     const std::string window = WindowProgram();
     if (window.empty()) {

@@ -5,7 +5,6 @@
 #include "Icon.h"
 #include "Main.h"
 #include "Platform.h"
-#include "SettingsLocation.h"
 #include "TerminalClock.h"
 #include "Texts.h"
 #include "Translations.h"
@@ -22,7 +21,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -52,20 +50,8 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     const kelvor::TCommandLine command = kelvor::ParseCommandLine(argc, argv);
-    switch (command.What) {
-    case kelvor::TMode::Help:
-        std::fputs(kelvor::UsageText(), stdout);
-        return 0;
-    case kelvor::TMode::Version:
-        std::fputs("kelvor-binary-clock " KELVOR_LCD_VERSION_STRING "\n", stdout);
-        return 0;
-    case kelvor::TMode::Usage:
-        Say(command.Error);
-        return 2;
-    case kelvor::TMode::Terminal:
-    case kelvor::TMode::Window:
-        break;
-    }
+    if (const std::optional<int> status = kelvor::AnswerWithoutClock(command))
+        return *status;
     if (command.What == kelvor::TMode::Window && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") &&
         !Set("QT_QPA_PLATFORM")) {
         Say(kelvor::texts::Tr("Program",
@@ -73,11 +59,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Only now: a start that ends above makes no folder for its settings.
-    const std::optional<std::string> settingsFile = kelvor::ChooseSettingsFile(command.Settings);
-    if (!settingsFile) {
-        Say(kelvor::texts::Tr("Program", "no home folder to keep the settings in (HOME is not set)."));
+    const std::optional<std::string> settingsFile = kelvor::SettingsFileOrSay(command);
+    if (!settingsFile)
         return 1;
-    }
     if (command.What == kelvor::TMode::Terminal)
         return kelvor::RunTerminalClock(*settingsFile, {.Zoom = command.Zoom});
 
