@@ -209,6 +209,7 @@ void TForm::UpdateWindowFlags() {
     const QPoint where = window_->pos();
     window_->setWindowFlags(flags);
     if (shown) {
+        centrePending_ = false;
         window_->move(where);
         window_->show();
     }
@@ -299,21 +300,46 @@ QPoint CentredPosition(const QRect& area, const QSize& frameSize) {
             area.y() + (area.height() - frameSize.height()) / 2};
 }
 
+namespace {
+
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+} // namespace
+
 void TForm::Centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    // A top-level widget's position is that of its frame.
+    centredFrame_ = FrameMargins(*window_);
+    // A top-level widget's position is that of its frame. The move it reports at once is only the one asked
+    // for: whether the window stands there is for the window system to say.
+    centring_ = true;
     window_->move(CentredPosition(screen->availableGeometry(), window_->frameGeometry().size()));
+    centring_ = false;
 }
 
 void TForm::FrameKnown() {
-    if (!centrePending_ || !window_->isVisible())
+    if (!centrePending_ || centring_ || !window_->isVisible())
         return;
-    if (window_->frameGeometry().size() == window_->size())
+    // While the window manager frames the window, Qt may read the frame half-built (a 1x1 frame, or one
+    // whose client still sits in its corner) and correct it with a later move or resize.
+    const QMargins frame = FrameMargins(*window_);
+    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
         return;
-    centrePending_ = false;
-    Centre();
+    if (frame != centredFrame_) {
+        Centre();
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr &&
+        window_->frameGeometry().topLeft() ==
+            CentredPosition(screen->availableGeometry(), window_->frameGeometry().size()))
+        centrePending_ = false;
 }
 
 void TForm::ContextPopup(int screenX, int screenY) {

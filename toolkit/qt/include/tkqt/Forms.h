@@ -3,6 +3,7 @@
 
 #include "tkqt/Controls.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -90,7 +91,8 @@ private:
     void UpdateWindowFlags();
     void PlaceFirstTime();
     void Centre();
-    // The window manager may have framed the window: centre it again, frame included, once.
+    // The window manager may have framed the window, or framed it anew: centre it again, frame included,
+    // until it stands centred with the frame it was centred for.
     void FrameKnown();
 
     FormWidget* window_ = nullptr; // the control's widget, owned through it
@@ -104,6 +106,8 @@ private:
     bool created_ = false;
     bool placed_ = false;
     bool centrePending_ = false;
+    QMargins centredFrame_; // the frame the window was last centred with
+    bool centring_ = false;
 };
 
 } // namespace tkqt
