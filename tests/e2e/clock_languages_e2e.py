@@ -16,13 +16,13 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clock_e2e as e2e  # noqa: E402
+from clock_e2e import Failure  # noqa: E402
+
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 LANGUAGES = {"de": "de_DE.UTF-8", "fr": "fr_FR.UTF-8", "es": "es_ES.UTF-8", "ja": "ja_JP.UTF-8"}
 ENGLISH = ("C", "C.UTF-8", "en_US.UTF-8", "en_GB.UTF-8", "pt_BR.UTF-8", "")
-
-
-class Failure(Exception):
-    pass
 
 
 def catalogue(language):
@@ -75,39 +75,8 @@ def check_command_line(binary, work):
             raise Failure("%s: --bogus says %r, not %r" % (lang, done.stderr, wanted))
 
 
-class XServer:
-    def __init__(self):
-        read, write = os.pipe()
-        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                                         "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read)
-        if not number.strip():
-            stop(self.process)
-            raise Failure("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
-
-
-def stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-
-
 def check_window_titles(binary, work):
-    server = XServer()
+    server = e2e.XServer()
     try:
         for language in ("de", "ja", None):
             title = "Kelvor Binary Clock v1.0"
@@ -126,9 +95,9 @@ def check_window_titles(binary, work):
                 if found.returncode != 0 or not found.stdout.strip():
                     raise Failure("%s: no window titled %r" % (lang, title))
             finally:
-                stop(clock)
+                e2e.stop_process(clock)
     finally:
-        stop(server.process)
+        server.stop()
 
 
 def check_terminal_hint(binary, work):
