@@ -148,6 +148,20 @@ void PrintSummary(const Collector& c) {
                     (std::string("QPainter / Paint, clock face, ") + line).c_str(), Time(qt).c_str(),
                     Time(paint).c_str(), value, Verdict(ratio, ratio && *ratio >= 20));
     }
+    for (const char* line : {"binary", "hex"}) {
+        const auto second = c.Nanoseconds(std::string("ClockFaceTick/") + line);
+        // Clearing and adding each paint: without the kept face, a second cost two whole paints.
+        auto whole = c.Nanoseconds(std::string("ClockFacePaint/") + line);
+        if (whole)
+            *whole *= 2;
+        const auto ratio = Ratio(second, whole);
+        char value[16] = "-";
+        if (ratio)
+            std::snprintf(value, sizeof value, "%.2f", *ratio);
+        std::printf("%-44s %11s %11s %9s  < 1: %s\n",
+                    (std::string("clock second / two whole paints, ") + line).c_str(), Time(second).c_str(),
+                    Time(whole).c_str(), value, Verdict(ratio, ratio && *ratio < 1));
+    }
     const auto tick = c.Nanoseconds("AnimationTick/40x4_mat9x12_pix4x4");
     const auto parse = c.Nanoseconds("AnimationParse/40x4_mat9x12_pix4x4");
     const auto share = Ratio(parse, tick);

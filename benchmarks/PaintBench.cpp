@@ -2,11 +2,14 @@
 // Painting of the clock's own face and of two large panels, each beside its floor: the least memory traffic
 // that produces the same picture.
 #include "Faces.h"
+#include "LCDScreenTestAccess.h"
 #include "lcd/LCDScreen.h"
 #include "tk/Messages.h"
 
 #include <benchmark/benchmark.h>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -42,13 +45,41 @@ void Paint(benchmark::State& state, const SetUp& setUp) {
         state.SkipWithError("the face shows no lit dot, or setting it up showed a message");
         return;
     }
+    // The whole face each time, as after a change of its layout or colours; a repaint of an unchanged face
+    // copies no cell.
     for (auto _ : state) {
-        screen.Paint();
+        lcd::TLCDScreenTestAccess::PaintWhole(screen);
         benchmark::DoNotOptimize(screen.Surface().Pixels().data());
         benchmark::ClobberMemory();
     }
     state.counters["cells"] = screen.NoOfLines() * screen.NoOfChars();
     state.counters["pixels"] = screen.Width() * screen.Height();
+}
+
+// One second of the clock: its line cleared, then the next second's line added, each change painted at once.
+// `cold` first pushes the face out of the caches, as a second of idling among other programs does.
+void Tick(benchmark::State& state, const char* first, const char* second, bool cold) {
+    tk::RecordingMessageService boxes;
+    tk::ScopedMessageService quiet(boxes);
+    lcd::TLCDScreen screen;
+    bench::SetUpClockFace(screen);
+    screen.Lines().Add(first);
+    std::vector<unsigned char> other(cold ? std::size_t{64} << 20 : 0);
+    bool odd = false;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            for (std::size_t i = 0; i < other.size(); i += 64)
+                other[i] = static_cast<unsigned char>(other[i] + 1);
+            benchmark::ClobberMemory();
+            state.ResumeTiming();
+        }
+        screen.Lines().Clear();
+        screen.Lines().Add(odd ? first : second);
+        odd = !odd;
+        benchmark::DoNotOptimize(screen.Surface().Pixels().data());
+        benchmark::ClobberMemory();
+    }
 }
 
 void Floor(benchmark::State& state, const SetUp& setUp) {
@@ -93,6 +124,12 @@ namespace {
 const bool registered = [] {
     benchmark::RegisterBenchmark("ClockFacePaint/binary", Paint, kClockBinary);
     benchmark::RegisterBenchmark("ClockFacePaint/hex", Paint, kClockHex);
+    benchmark::RegisterBenchmark("ClockFaceTick/binary", Tick, bench::kBinaryClockLine, "01101:000101:001010",
+                                 false);
+    benchmark::RegisterBenchmark("ClockFaceTick/hex", Tick, bench::kHexClockLine, "     0D:05:0A", false);
+    benchmark::RegisterBenchmark("ClockFaceTick/binary_cold", Tick, bench::kBinaryClockLine,
+                                 "01101:000101:001010", true)
+        ->Iterations(2000);
     benchmark::RegisterBenchmark("ClockFaceFloor/binary", Floor, kClockBinary);
     benchmark::RegisterBenchmark("ClockFaceFloor/hex", Floor, kClockHex);
     benchmark::RegisterBenchmark("LargePaint/40x4_mat9x12_pix4x4", Paint, kLarge9x12);

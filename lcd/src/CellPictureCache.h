@@ -3,12 +3,35 @@
 
 #include "tk/Bitmap.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace lcd {
+
+// The layout and colours of a face, everything but the pictures of its cells: while they stay the same, a
+// repaint need only copy the cells whose picture changed.
+struct TFaceLayout {
+    int Width = 0;
+    int Height = 0;
+    tk::Pixel Background = 0;
+    bool Framed = false;
+    tk::Pixel BottomRight = 0;
+    tk::Pixel TopLeft = 0;
+    bool Enabled = false;
+    int Origin = 0;
+    int CellWidth = 0;
+    int CellHeight = 0;
+    int StepX = 0;
+    int StepY = 0;
+    int Lines = 0;
+    int Chars = 0;
+    bool operator==(const TFaceLayout&) const = default;
+};
 
 // What a character cell is copied from, by code, normal and inverse: a finished glyph picture that the cache
 // owns, or a base cell that it only refers to. The owned pictures are bounded in total pixels, so that large
@@ -34,15 +57,35 @@ public:
         glyphs_[slot] = std::move(picture);
         return pictures_[slot] = glyphs_[slot].get();
     }
-    // Forgets every entry, owned or not.
+    // Forgets every entry, owned or not, and with them what the kept face was made of.
     void Clear() {
         pictures_.fill(nullptr);
         for (auto& glyph : glyphs_)
             glyph.reset();
         owned_ = 0;
+        std::fill(faceCells_.begin(), faceCells_.end(), nullptr);
     }
     // Pixels of the pictures it owns.
     std::size_t Pixels() const { return owned_; }
+
+    // The kept face's record: the picture each cell shows, line by line (null where a cell was drawn dot by
+    // dot), valid for one layout. It names pictures of this cache, so it goes with them.
+    // Begins a paint of a face in `layout`: true when the face must be drawn whole, since it was drawn in
+    // another layout or not finished; then every cell counts as unknown.
+    bool BeginFace(const TFaceLayout& layout) {
+        const bool whole = !faceLayout_ || !(*faceLayout_ == layout);
+        if (whole)
+            faceCells_.assign(static_cast<std::size_t>(layout.Lines) * static_cast<std::size_t>(layout.Chars),
+                              nullptr);
+        faceLayout_.reset(); // until the face is finished
+        return whole;
+    }
+    // The face now stands finished in `layout`.
+    void FinishFace(const TFaceLayout& layout) { faceLayout_ = layout; }
+    // The face's record holds no more: the next paint draws it whole.
+    void ForgetFace() { faceLayout_.reset(); }
+    // The picture each cell of the face shows, for the paint under way to compare and update.
+    std::vector<const tk::TBitmap*>& FaceCells() { return faceCells_; }
 
 private:
     static std::size_t Slot(std::uint8_t code, bool inverse) {
@@ -53,6 +96,8 @@ private:
     std::size_t owned_ = 0;
     std::array<std::unique_ptr<tk::TBitmap>, 2 * 256> glyphs_;
     std::array<const tk::TBitmap*, 2 * 256> pictures_{};
+    std::optional<TFaceLayout> faceLayout_;
+    std::vector<const tk::TBitmap*> faceCells_;
 };
 
 } // namespace lcd

@@ -24,6 +24,11 @@ struct TLCDScreenTestAccess {
     static void SetAnimationHandler(TLCDScreen& s, TAnimationStep step) { s.SetAnimationHandler(step); }
     static const tk::TComponent* AnimatorComponent(const TLCDScreen& s) { return s.FLCDAnimatorComponent; }
     static std::size_t CachedPixels(const TLCDScreen& s) { return s.FCellPictures->Pixels(); }
+    // A paint that draws the whole face, as if nothing of the kept one were known.
+    static void PaintWhole(TLCDScreen& s) {
+        s.FCellPictures->ForgetFace();
+        s.Paint();
+    }
 };
 
 } // namespace lcd

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lcd {
 
@@ -19,35 +20,56 @@ void TLCDScreen::Paint() {
     const int width = Width();
     const int height = Height();
 
+    tk::TColor first = FBorderColor;  // right and bottom edges
+    tk::TColor second = FBorderColor; // top and left edges
+    if (FBorderStyle == TLCDBorder::bsRaised) {
+        first = tk::clBtnShadow;
+        second = tk::clBtnHighlight;
+    } else if (FBorderStyle == TLCDBorder::bsLowered) {
+        first = tk::clBtnHighlight;
+        second = tk::clBtnShadow;
+    }
+    const bool framed = FBorderStyle != TLCDBorder::bsNone;
+    const TFaceLayout layout{.Width = width,
+                             .Height = height,
+                             .Background = tk::ColorToPixel(FColor),
+                             .Framed = framed,
+                             .BottomRight = framed ? tk::ColorToPixel(first) : 0,
+                             .TopLeft = framed ? tk::ColorToPixel(second) : 0,
+                             .Enabled = Enabled(),
+                             .Origin = FBorderSpace + 1,
+                             .CellWidth = FCellWidth,
+                             .CellHeight = FCellHeight,
+                             .StepX = FCellWidth + FCharSpacing,
+                             .StepY = FCellHeight + FLineSpacing,
+                             .Lines = FNoOfLines,
+                             .Chars = FNoOfChars};
+    // The face is kept between paints: where only some cells changed (a clock's seconds), only they are
+    // copied again, and the picture is the same as a whole repaint's.
+    const bool whole = FCellPictures->BeginFace(layout);
+
     // Both sides at once: a kept face resized one side at a time could pass through a size larger than
     // either picture.
     FFace.SetSize(width, height);
     tk::TCanvas& canvas = FFace.Canvas();
-    canvas.Brush.Color = FColor;
-    canvas.FillRect({0, 0, width, height});
-
-    if (FBorderStyle != TLCDBorder::bsNone) {
-        tk::TColor first = FBorderColor;  // right and bottom edges
-        tk::TColor second = FBorderColor; // top and left edges
-        if (FBorderStyle == TLCDBorder::bsRaised) {
-            first = tk::clBtnShadow;
-            second = tk::clBtnHighlight;
-        } else if (FBorderStyle == TLCDBorder::bsLowered) {
-            first = tk::clBtnHighlight;
-            second = tk::clBtnShadow;
+    if (whole) {
+        canvas.Brush.Color = FColor;
+        canvas.FillRect({0, 0, width, height});
+        if (framed) {
+            // A polyline leaves out its last point: the bottom-left corner keeps the first colour, and the
+            // top-right corner takes the second.
+            canvas.Pen.Color = first;
+            const tk::TPoint rightAndBottom[] = {{width - 1, 0}, {width - 1, height - 1}, {-1, height - 1}};
+            canvas.Polyline(rightAndBottom);
+            canvas.Pen.Color = second;
+            const tk::TPoint topAndLeft[] = {{width - 1, 0}, {0, 0}, {0, height - 1}};
+            canvas.Polyline(topAndLeft);
         }
-        // A polyline leaves out its last point: the bottom-left corner keeps the first colour, and the
-        // top-right corner takes the second.
-        canvas.Pen.Color = first;
-        const tk::TPoint rightAndBottom[] = {{width - 1, 0}, {width - 1, height - 1}, {-1, height - 1}};
-        canvas.Polyline(rightAndBottom);
-        canvas.Pen.Color = second;
-        const tk::TPoint topAndLeft[] = {{width - 1, 0}, {0, 0}, {0, height - 1}};
-        canvas.Polyline(topAndLeft);
     }
 
     if (Enabled())
         DrawLines(FFace);
+    FCellPictures->FinishFace(layout);
 
     Canvas().CopyRect(0, 0, FFace, {0, 0, FFace.Width(), FFace.Height()});
     SurfaceChanged();
@@ -63,8 +85,11 @@ void TLCDScreen::DrawLines(tk::TBitmap& target) {
         FCellPictures->Clear();
     // Blinking text is blank in one phase of the blink, except while a sweep runs.
     const bool blinkBlanks = FBlinkPhase && FInfoPanelColumn == 0;
+    // On the kept face each cell is compared with what it shows; any other target is drawn whole.
+    std::vector<const tk::TBitmap*>* shown = &target == &FFace ? &FCellPictures->FaceCells() : nullptr;
 
     int y = FBorderSpace + 1;
+    std::size_t index = 0;
     for (int i = 0; i < FNoOfLines; ++i, y += stepY) {
         const std::string& line = i < lineCount ? (*FDisplayLines)[i] : noLine;
         TLineAttributes attributes(line, FSpecialEffects);
@@ -72,31 +97,42 @@ void TLCDScreen::DrawLines(tk::TBitmap& target) {
         // Control codes take no cell: each one moves the end on, so exactly NoOfChars cells are drawn.
         std::size_t end = FNoOfChars;
         for (std::size_t p = 1; p <= end; ++p, x += stepX) {
-            if (line.size() < p) {
-                DrawChar(target, x, y, code::Blank, attributes.Inverse());
-                continue;
+            std::uint8_t code = code::Blank;
+            bool inverse = attributes.Inverse();
+            if (line.size() >= p) {
+                const auto c = static_cast<std::uint8_t>(line[p - 1]);
+                if (attributes.TakeControl(c)) {
+                    x -= stepX;
+                    ++end;
+                    continue;
+                }
+                const TLineAttributes::TCell cell = attributes.Visible();
+                code = cell.Blinking && blinkBlanks ? code::Blank : c;
+                inverse = cell.Inverse;
             }
-            const auto c = static_cast<std::uint8_t>(line[p - 1]);
-            if (attributes.TakeControl(c)) {
-                x -= stepX;
-                ++end;
-                continue;
-            }
-            const TLineAttributes::TCell cell = attributes.Visible();
-            DrawChar(target, x, y, cell.Blinking && blinkBlanks ? code::Blank : c, cell.Inverse);
+            const tk::TBitmap** slot = shown != nullptr && index < shown->size() ? &(*shown)[index] : nullptr;
+            const tk::TBitmap* drawn =
+                DrawChar(target, x, y, code, inverse, slot != nullptr ? *slot : nullptr);
+            if (slot != nullptr)
+                *slot = drawn;
+            ++index;
         }
     }
 }
 
-void TLCDScreen::DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse) {
+const tk::TBitmap* TLCDScreen::DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse,
+                                        const tk::TBitmap* shown) {
     inverse = inverse || code == code::FullCell;
     const tk::TBitmap* picture = FCellPictures->Find(code, inverse);
     if (picture == nullptr)
         picture = PrepareCellPicture(code, inverse);
     if (picture == nullptr) {
         ComposeChar(target, x, y, code, inverse);
-        return;
+        return nullptr;
     }
+    // The cell already shows this picture.
+    if (picture == shown)
+        return picture;
     tk::TCanvas& canvas = target.Canvas();
     if (picture != FLitCell.get() && picture != FUnlitCell.get()) {
         const tk::TColor dot = inverse ? FUnlitColor : FLitColor;
@@ -104,6 +140,7 @@ void TLCDScreen::DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code, 
         canvas.Brush.Color = dot;
     }
     canvas.CopyRect(x, y, *picture, {0, 0, FCellWidth, FCellHeight});
+    return picture;
 }
 
 void TLCDScreen::ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse) const {

@@ -6,9 +6,11 @@
 #include "lcd/CharSets.h"
 #include "lcd/LCDAnimator.h"
 #include "lcd/LCDScreen.h"
+#include "tk/FormDescription.h"
 #include "tk/Messages.h"
 #include "tk/Timer.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sstream>
@@ -516,6 +518,127 @@ TEST_F(PaintTest, RepaintsAreIdentical) {
     screen.SetPixelShape(TPixelShape::psRound); // rebuilds the cells
     screen.SetPixelShape(TPixelShape::psSquare);
     EXPECT_EQ(screen.Surface().Pixels(), first);
+}
+
+// The face is kept between paints and only changed cells are copied again: after every kind of change the
+// picture is the one a paint of the whole face gives.
+TEST_F(PaintTest, KeptFaceShowsWhatAWholePaintShows) {
+    TLCDAnimator animator;
+    const TSpecialEffects blinkAndInverse{TSpecialEffect::spBlinking, TSpecialEffect::spInverse};
+    struct Step {
+        const char* What;
+        std::function<void(TLCDScreen&)> Change;
+    };
+    const std::vector<Step> steps = {
+        {"a first line",
+         [](TLCDScreen& s) {
+             s.Lines().Add("12:34:56");
+         }},
+        {"cleared",
+         [](TLCDScreen& s) {
+             s.Lines().Clear();
+         }},
+        {"the next second",
+         [](TLCDScreen& s) {
+             s.Lines().Add("12:34:57");
+         }},
+        {"a longer line",
+         [](TLCDScreen& s) {
+             s.Lines().Put(0, "1234567890AB");
+         }},
+        {"a second line",
+         [](TLCDScreen& s) {
+             s.SetNoOfLines(2);
+             s.Lines().Add("xy");
+         }},
+        {"inverse text",
+         [](TLCDScreen& s) {
+             s.SetSpecialEffects(kInverse);
+             s.Lines().Put(1, "x\x0ay");
+         }},
+        {"scrolled sideways",
+         [](TLCDScreen& s) {
+             TLCDScreenTestAccess::HorzScroll(s, 1);
+         }},
+        {"scrolled up",
+         [](TLCDScreen& s) {
+             TLCDScreenTestAccess::VertScroll(s, 1);
+         }},
+        {"blinking, blank phase",
+         [&](TLCDScreen& s) {
+             s.SetSpecialEffects(blinkAndInverse);
+             s.Lines().Put(0, "a\x0c"
+                              "b\x0a"
+                              "cd");
+             StepAnimation(s, animator);
+         }},
+        {"blinking, shown phase",
+         [&](TLCDScreen& s) {
+             StepAnimation(s, animator);
+         }},
+        {"background",
+         [](TLCDScreen& s) {
+             s.SetColor(tk::clNavy);
+         }},
+        {"lit colour",
+         [](TLCDScreen& s) {
+             s.SetPixelOn(tk::clYellow);
+         }},
+        {"raised frame",
+         [](TLCDScreen& s) {
+             s.SetBorderStyle(TLCDBorder::bsRaised);
+         }},
+        {"frame colour",
+         [](TLCDScreen& s) {
+             s.SetBorderStyle(TLCDBorder::bsSingle);
+             s.SetBorderColor(tk::clRed);
+         }},
+        {"no frame",
+         [](TLCDScreen& s) {
+             s.SetBorderStyle(TLCDBorder::bsNone);
+         }},
+        {"disabled",
+         [](TLCDScreen& s) {
+             s.SetEnabled(false);
+             s.Paint();
+         }},
+        {"enabled again",
+         [](TLCDScreen& s) {
+             s.SetEnabled(true);
+             s.Paint();
+         }},
+        {"fewer characters",
+         [](TLCDScreen& s) {
+             s.SetNoOfChars(6);
+         }},
+        {"larger matrix",
+         [](TLCDScreen& s) {
+             s.SetDotMatrix(TDotMatrix::mat7x9);
+         }},
+        {"one-pixel dots",
+         [](TLCDScreen& s) {
+             s.SetPixelSize(TPixelSize::pix1x1);
+         }},
+        {"spacing",
+         [](TLCDScreen& s) {
+             s.SetCharSpacing(3);
+             s.SetLineSpacing(2);
+         }},
+        {"same text again",
+         [](TLCDScreen& s) {
+             s.Lines().Assign(std::vector<std::string>{"1234567890AB", "x\x0ay"});
+         }},
+    };
+    TLCDScreen screen;
+    screen.SetLCDAnimator(&animator);
+    for (const Step& step : steps) {
+        step.Change(screen);
+        // Some changes leave the repaint to the host or to the next animation step.
+        screen.Paint();
+        const std::vector<tk::Pixel> kept = screen.Surface().Pixels();
+        TLCDScreenTestAccess::PaintWhole(screen);
+        EXPECT_TRUE(kept == screen.Surface().Pixels()) << "after " << step.What;
+    }
 }
 
 } // namespace

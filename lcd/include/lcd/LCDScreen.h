@@ -139,9 +139,9 @@ public:
     } ///< Flips every script step; blinking text is blank while set.
 
     // --- Operations -----------------------------------------------------------------------------------
-    /// Updates the geometry and draws the whole face, then shows it on the surface in one copy. Does nothing
-    /// while hidden; draws no cells while disabled. A picture larger than a bitmap can hold throws
-    /// tk::EOutOfResources and leaves the surface as it was.
+    /// Updates the geometry and brings the whole face up to date, then shows it on the surface in one copy.
+    /// Does nothing while hidden; draws no cells while disabled. A picture larger than a bitmap can hold
+    /// throws tk::EOutOfResources and leaves the surface as it was.
     void Paint() override;
     /// Forgets the linked animator when it is removed.
     void Notification(tk::TComponent& component, tk::TOperation operation) override;
@@ -216,8 +216,11 @@ private:
     // --- Painting (Paint.cpp) ---
     // Draws NoOfLines lines of NoOfChars cells into the face.
     KELVOR_LCD_NO_EXPORT void DrawLines(tk::TBitmap& target);
-    // One cell: a block copy of its finished picture, or the base cell and the glyph's dots.
-    KELVOR_LCD_NO_EXPORT void DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse);
+    // One cell: a block copy of its finished picture, or the base cell and the glyph's dots. Returns the
+    // picture the cell shows, or null when it was drawn dot by dot; a cell that `shown` says already shows
+    // its picture is left as it is.
+    KELVOR_LCD_NO_EXPORT const tk::TBitmap* DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code,
+                                                     bool inverse, const tk::TBitmap* shown = nullptr);
     // The cell of a glyph code drawn dot by dot: base cell, then the glyph's lit dots.
     KELVOR_LCD_NO_EXPORT void ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t code,
                                           bool inverse) const;
@@ -227,9 +230,11 @@ private:
     // an ellipse or a box.
     KELVOR_LCD_NO_EXPORT void DrawDot(tk::TCanvas& canvas, int x, int y, bool round) const;
 
-    // The face is composed here on every paint; kept between paints so that a paint allocates nothing.
+    // The face is composed here on every paint; kept between paints so that a paint allocates nothing and
+    // copies only the cells that changed.
     tk::TBitmap FFace;
-    // What each cell is copied from; cleared whenever the cells are rebuilt.
+    // What each cell is copied from, and what each cell of the face shows; cleared whenever the cells are
+    // rebuilt.
     std::unique_ptr<TCellPictureCache> FCellPictures;
 
     // --- The animation engine (Animator.cpp, Engine.cpp, Scrolling.cpp) ---
