@@ -4,6 +4,9 @@
 
 #include "ToolRun.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <future>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -633,9 +636,25 @@ TEST_F(LcdScreenOutput, OutputsAreWrittenThroughLinksAndKeepTheirMode) {
 // A run of over a second shows its progress on a terminal's standard error, and never elsewhere.
 TEST_F(LcdScreenOutput, AProgressLineShowsOnATerminalOnly) {
     const std::string script = Write("s.txt", "[horzscroll(1);]\n");
-    const std::vector<std::string> args = {
-        "play",     "--script", script, "--line", "abc", "--set", "AnimationRepeating=True",
-        "--events", "700000"};
+    const auto play = [&](std::uint64_t events) {
+        return std::vector<std::string>{"play",
+                                        "--script",
+                                        script,
+                                        "--line",
+                                        "abc",
+                                        "--set",
+                                        "AnimationRepeating=True",
+                                        "--events",
+                                        std::to_string(events)};
+    };
+    // The line shows from the second second on: the run is made to last about three, however fast this
+    // machine (or this build) plays.
+    constexpr std::uint64_t kTrial = 200000;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Run(play(kTrial)).Status, 0);
+    const double trial = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto events = static_cast<std::uint64_t>(static_cast<double>(kTrial) * 3.0 / std::max(trial, 1e-3));
+    const std::vector<std::string> args = play(std::max(events, kTrial));
     Streams terminal;
     terminal.StderrTerminal = true;
     const RunResult shown = Run(args, terminal);
