@@ -101,10 +101,7 @@ public:
         }
         if (bar_ != nullptr)
             bar_->SetButtons(buttons);
-        // The menu bar and the layout start below the window's top margin.
-        setContentsMargins(0, bar_ != nullptr ? bar_->BarHeight() : 0, 0, 0);
-        PlaceBar();
-        layout_.activate();
+        FitBar();
     }
 
 protected:
@@ -115,6 +112,9 @@ protected:
 
     bool event(QEvent* event) override {
         const bool handled = QWidget::event(event);
+        // A new desktop font gives the bar a new height.
+        if (event->type() == QEvent::ApplicationFontChange && bar_ != nullptr)
+            FitBar();
         // The window manager's frame shows only after the window is mapped: centre again, frame included,
         // as soon as its size is known.
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
@@ -153,6 +153,13 @@ private:
     void PlaceBar() {
         if (bar_ != nullptr)
             bar_->setGeometry(0, 0, width(), bar_->BarHeight());
+    }
+
+    // The menu bar and the layout start below the window's top margin, which the bar fills.
+    void FitBar() {
+        setContentsMargins(0, bar_ != nullptr ? bar_->BarHeight() : 0, 0, 0);
+        PlaceBar();
+        layout_.activate();
     }
 
     TForm& form_;

@@ -97,13 +97,16 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+} // namespace
+
+bool PlacementKept() {
+    return !OnWayland();
+}
+
+bool WaylandCompositorDecorates(const char* display) {
 #ifdef KELVOR_HAVE_WAYLAND
-// Whether the compositor Qt talks to offers server-side decorations (the xdg decoration manager, which Qt's
-// Wayland platform asks for its windows' title bars). Qt 6.4 has no public way to its own connection: this
-// asks on a connection of its own to the same display, and answers yes when it cannot ask.
-bool CompositorDecorates() {
-    wl_display* display = wl_display_connect(nullptr);
-    if (display == nullptr)
+    wl_display* connection = wl_display_connect(display);
+    if (connection == nullptr)
         return true;
     bool offered = false;
     static constexpr wl_registry_listener listener = {
@@ -114,32 +117,26 @@ bool CompositorDecorates() {
             },
         .global_remove = [](void*, wl_registry*, std::uint32_t) {},
     };
-    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry* registry = wl_display_get_registry(connection);
     wl_registry_add_listener(registry, &listener, &offered);
-    const bool answered = wl_display_roundtrip(display) >= 0;
+    const bool answered = wl_display_roundtrip(connection) >= 0;
     wl_registry_destroy(registry);
-    wl_display_disconnect(display);
+    wl_display_disconnect(connection);
     return !answered || offered;
-}
+#else
+    (void)display;
+    return true;
 #endif
-
-} // namespace
-
-bool PlacementKept() {
-    return !OnWayland();
 }
 
 bool FormsDrawTitleBars() {
     if (!OnWayland() || qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION") ||
         qEnvironmentVariableIsSet("QT_WAYLAND_DECORATION"))
         return false;
-#ifdef KELVOR_HAVE_WAYLAND
-    // The compositor's globals do not change with the windows: one question per program.
-    static const bool draws = !CompositorDecorates();
+    // The compositor's globals do not change with the windows: one question per program. Qt 6.4 has no
+    // public way to its own connection; a connection of our own to the same display asks the same compositor.
+    static const bool draws = !WaylandCompositorDecorates(nullptr);
     return draws;
-#else
-    return false;
-#endif
 }
 
 bool StayOnTopKept() {
