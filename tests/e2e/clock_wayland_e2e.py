@@ -182,9 +182,19 @@ def run(binary, picture, work):
         clock = subprocess.Popen([binary], cwd=startup, env=env, stdout=log, stderr=subprocess.STDOUT,
                                  stdin=subprocess.DEVNULL)
         reference_png = os.path.join(work, "bar.png")
-        # Drawn in the same session, with the same palette and fonts, but never shown.
+        # Drawn in the same session, with the same palette and fonts, but never shown. Qt's Wayland platform
+        # leaves some of the Wayland library's objects to the end of the process; leaks of our own still count.
+        suppressions = os.path.join(work, "lsan.supp")
+        with open(suppressions, "w") as f:
+            f.write("leak:libwayland-client.so\n")
+        picture_env = dict(weston.env, WAYLAND_DISPLAY=weston.socket, QT_QPA_PLATFORM="wayland",
+                           LSAN_OPTIONS=":".join(filter(None, [os.environ.get("LSAN_OPTIONS"),
+                                                                "suppressions=" + suppressions])))
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                picture_env[name] = os.environ[name]
         subprocess.run([picture, e2e.TITLE, str(e2e.CLIENT_SIZE[0]), "c", reference_png], check=True,
-                       env=dict(weston.env, WAYLAND_DISPLAY=weston.socket, QT_QPA_PLATFORM="wayland"))
+                       env=picture_env)
         reference = png_image(reference_png)
         deadline = time.monotonic() + 30
         line, problem, shot = None, "no window yet", None
