@@ -90,9 +90,12 @@ public:
     QVBoxLayout& Layout() { return layout_; }
     const TitleBar* Bar() const { return bar_.get(); }
 
-    // A title bar of the window's own above the menu bar and the client area, with these buttons; none
-    // without buttons to show it for. The client area keeps its size: the bar adds to the window's height.
+    // A title bar of the window's own above the menu bar and the client area, with these buttons, or none.
+    // The client area keeps its size: the bar adds to the window's height.
     void SetTitleBar(bool shown, TTitleButtons buttons) {
+        // Where the window system decorates, the window stays exactly as it was.
+        if (!shown && bar_ == nullptr)
+            return;
         if (shown && bar_ == nullptr) {
             bar_ = std::make_unique<TitleBar>(*this);
             bar_->show();
