@@ -5,8 +5,9 @@ own, the clock on Qt's wayland platform with a frozen wall clock. Its face is re
 compositor's output (weston-screenshooter, which weston allows its clients only when started with --debug).
 Weston draws no title bars for its clients: the clock's window carries its own above the unchanged 303x53
 client area, the very bar the toolkit draws (in a program that shows no window) for the whole caption and a
-close button alone, so a cut caption, or a minimise or maximise button, shows as a difference. Asked to stay on top where nothing can
-keep it there, nor place it, the clock says so once and leaves the stored choice alone.
+close button alone, so a cut caption, or a minimise or maximise button, shows as a difference. Asked to stay
+on top where nothing can keep it there, nor place it, the clock says so once and leaves the stored choice
+alone.
 
 Usage: clock_wayland_e2e.py PATH-TO-kelvor-binary-clock PATH-TO-kelvor-title-bar-picture
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
