@@ -118,13 +118,19 @@ Tfrm_main::Tfrm_main(tk::TComponent* owner, TMainOptions options)
     FinishCreate();
 
     // Where nothing keeps a window on top, the item promises nothing: unmarked and greyed, and said once.
-    // The stored choice stays as the user made it.
+    // The stored choice stays as the user made it. Where the window cannot be placed either (Wayland, which
+    // also keeps nothing on top), the same line says that the clock is not centred.
     if (!tkqt::StayOnTopKept()) {
         AlwaysOnTop1.SetChecked(false);
         AlwaysOnTop1.SetEnabled(false);
-        const QString notice = QCoreApplication::translate(
-            "Tfrm_main",
-            "this desktop does not keep a window on top of the others; Always On Top is unavailable.");
+        const QString notice =
+            tkqt::PlacementKept()
+                ? QCoreApplication::translate("Tfrm_main", "this desktop does not keep a window on top of "
+                                                           "the others; Always On Top is unavailable.")
+                : QCoreApplication::translate("Tfrm_main",
+                                              "this desktop does not keep a window on top of the others, nor "
+                                              "let a program place its window; Always On Top is unavailable "
+                                              "and the clock is not centred.");
         std::fprintf(stderr, "kelvor-binary-clock: %s\n", notice.toUtf8().constData());
     }
 }

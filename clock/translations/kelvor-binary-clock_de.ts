@@ -182,5 +182,9 @@ der Optionen unten einen anderen Ort nennt.
         <source>this desktop does not keep a window on top of the others; Always On Top is unavailable.</source>
         <translation>dieser Desktop hält kein Fenster über den anderen; „Immer im Vordergrund“ ist nicht verfügbar.</translation>
     </message>
+    <message>
+        <source>this desktop does not keep a window on top of the others, nor let a program place its window; Always On Top is unavailable and the clock is not centred.</source>
+        <translation>dieser Desktop hält kein Fenster über den anderen und lässt kein Programm sein Fenster platzieren; „Immer im Vordergrund“ ist nicht verfügbar, und die Uhr wird nicht zentriert.</translation>
+    </message>
 </context>
 </TS>

@@ -184,5 +184,9 @@ de las opciones siguientes indique otro lugar.
         <source>this desktop does not keep a window on top of the others; Always On Top is unavailable.</source>
         <translation>este escritorio no mantiene ninguna ventana por encima de las demás; «Siempre visible» no está disponible.</translation>
     </message>
+    <message>
+        <source>this desktop does not keep a window on top of the others, nor let a program place its window; Always On Top is unavailable and the clock is not centred.</source>
+        <translation>este escritorio no mantiene ninguna ventana por encima de las demás ni deja que un programa coloque su ventana; «Siempre visible» no está disponible y el reloj no se centra.</translation>
+    </message>
 </context>
 </TS>

@@ -184,5 +184,9 @@ ci-dessous désigne un autre endroit.
         <source>this desktop does not keep a window on top of the others; Always On Top is unavailable.</source>
         <translation>ce bureau ne garde aucune fenêtre au-dessus des autres ; « Toujours au premier plan » n&apos;est pas disponible.</translation>
     </message>
+    <message>
+        <source>this desktop does not keep a window on top of the others, nor let a program place its window; Always On Top is unavailable and the clock is not centred.</source>
+        <translation>ce bureau ne garde aucune fenêtre au-dessus des autres et ne laisse aucun programme placer sa fenêtre ; « Toujours au premier plan » n&apos;est pas disponible et l&apos;horloge n&apos;est pas centrée.</translation>
+    </message>
 </context>
 </TS>

@@ -184,5 +184,9 @@ below names another place.
         <source>this desktop does not keep a window on top of the others; Always On Top is unavailable.</source>
         <translation>このデスクトップはウィンドウを常に手前に保てません。「常に手前に表示」は使えません。</translation>
     </message>
+    <message>
+        <source>this desktop does not keep a window on top of the others, nor let a program place its window; Always On Top is unavailable and the clock is not centred.</source>
+        <translation>このデスクトップはウィンドウを常に手前に保てず、プログラムがウィンドウの位置を決めることもできません。「常に手前に表示」は使えず、時計は画面の中央に置かれません。</translation>
+    </message>
 </context>
 </TS>

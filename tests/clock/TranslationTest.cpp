@@ -8,6 +8,7 @@
 #include "TerminalClock.h"
 #include "Texts.h"
 #include "Translations.h"
+#include "tkqt/TitleBar.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -286,6 +287,24 @@ TEST_P(LanguageTest, TheAboutBoxsTextsFitTheirControls) {
     }
     if (measured == 0)
         GTEST_SKIP() << "no font here for the language's script";
+}
+
+// Where the windows draw their own title bars (Wayland without server-side decorations), each shows its
+// caption whole in every language, with a close button alone, and its client area at its own size.
+TEST_P(LanguageTest, TheOwnTitleBarsShowTheWholeCaptionAndOnlyAClose) {
+    const TTranslators translators(GetParam());
+    Tfrm_main& form = CreateMain();
+    TForm2& about = CreateAbout();
+    for (const auto& [window, client] : {std::pair<tkqt::TForm*, QSize>{&form, {303, 53}},
+                                         std::pair<tkqt::TForm*, QSize>{&about, {285, 132}}}) {
+        window->SetDrawsTitleBar(true);
+        const tkqt::TitleBar* bar = window->DrawnTitleBar();
+        ASSERT_NE(bar, nullptr) << window->Caption();
+        EXPECT_EQ(bar->ShownCaption(), QString::fromStdString(window->Caption())) << GetParam();
+        EXPECT_EQ(bar->Buttons(), (tkqt::TTitleButtons{.Close = true})) << window->Caption();
+        EXPECT_EQ(window->ClientWidget()->size(), client);
+        EXPECT_EQ(bar->width(), client.width());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest, ::testing::Values("", "de", "fr", "es", "ja"),

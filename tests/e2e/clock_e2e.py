@@ -426,10 +426,10 @@ def run(binary, work):
         server.stop()
 
 
-def script_main(doc, tools, run, prefix, extra_missing=()):
+def script_main(doc, tools, run, prefix, extra_missing=(), programs=1):
     """The end-to-end scripts' shared entry: usage, a skip (77) when a tool is missing, a fresh work folder,
-    and the run's verdict as the exit status."""
-    if len(sys.argv) != 2:
+    and the run's verdict as the exit status. run gets the work folder after the `programs` paths given."""
+    if len(sys.argv) != 1 + programs:
         print(doc.strip().splitlines()[-2], file=sys.stderr)
         return 2
     missing = [tool for tool in tools if shutil.which(tool) is None]
@@ -439,10 +439,10 @@ def script_main(doc, tools, run, prefix, extra_missing=()):
     if missing:
         print("skipped: missing %s (scripts/install-deps installs them)" % ", ".join(missing))
         return 77
-    binary = os.path.abspath(sys.argv[1])
+    paths = [os.path.abspath(path) for path in sys.argv[1:]]
     work = tempfile.mkdtemp(prefix=prefix)
     try:
-        run(binary, work)
+        run(*paths, work)
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
         return 1

@@ -3,10 +3,13 @@
 """The clock on a Wayland compositor: weston's headless back end on a socket and a runtime folder of the test's
 own, the clock on Qt's wayland platform with a frozen wall clock. Its face is read from a screenshot of the
 compositor's output (weston-screenshooter, which weston allows its clients only when started with --debug).
-Asked to stay on top where nothing can keep it there, the clock says so once and leaves the stored choice
+Weston draws no title bars for its clients: the clock's window carries its own above the unchanged 303x53
+client area, the very bar the toolkit draws (in a program that shows no window) for the whole caption and a
+close button alone, so a cut caption, or a minimise or maximise button, shows as a difference. Asked to stay
+on top where nothing can keep it there, nor place it, the clock says so once and leaves the stored choice
 alone.
 
-Usage: clock_wayland_e2e.py PATH-TO-kelvor-binary-clock
+Usage: clock_wayland_e2e.py PATH-TO-kelvor-binary-clock PATH-TO-kelvor-title-bar-picture
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
 
@@ -14,6 +17,7 @@ import glob
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -21,7 +25,8 @@ import clock_e2e as e2e  # noqa: E402
 from clock_e2e import Failure, check  # noqa: E402
 
 TOOLS = ("weston", "weston-screenshooter", "convert")
-NOTICE = "kelvor-binary-clock: this desktop does not keep a window on top of the others; Always On Top is unavailable."
+NOTICE = ("kelvor-binary-clock: this desktop does not keep a window on top of the others, nor let a program place "
+          "its window; Always On Top is unavailable and the clock is not centred.")
 ON_TOP = "[GENERAL]\nMILITARY_FORMAT=1\nBINARY_FORMAT=1\nALWAYS_ON_TOP=1\nNUMERIC_TIME=1\n"
 
 
@@ -35,9 +40,14 @@ class Weston:
         self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.path.join(work, "home"),
                     "XDG_RUNTIME_DIR": self.runtime, "LANG": "C.UTF-8", "TZ": "UTC"}
         self.log = open(os.path.join(work, "weston.log"), "w+")
+        # No fading in of the desktop or of windows: a screenshot shows each pixel as the client drew it.
+        config = os.path.join(work, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
+                    "focus-animation=none\n")
         self.process = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=" + self.socket,
-             "--width=1024", "--height=768", "--idle-time=0", "--debug"],
+             "--width=1024", "--height=768", "--idle-time=0", "--debug", "--config=" + config],
             env=self.env, stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         deadline = time.monotonic() + 30
         while not os.path.exists(os.path.join(self.runtime, self.socket)):
@@ -69,8 +79,9 @@ class Weston:
 
 
 def read_panel(image):
-    """The clock line from the first place in the picture where 19 cells of 2-pixel dots read as one, or
-    None. (The title bar's icon has green dots too; it reads as no line.)"""
+    """The clock line and the top-left pixel of its first dot, from the first place in the picture where 19
+    cells of 2-pixel dots read as one, or (None, None). (The title bar's icon has green dots too; it reads as
+    no line.)"""
     for y in range(image.height - 20):
         for x in range(image.width - 284):
             if e2e.kind(image.rgb(x, y)) not in ("lit", "unlit"):
@@ -95,11 +106,62 @@ def read_panel(image):
                     break
                 line += char
             if len(line) == e2e.CELLS:
-                return line
+                return line, (x, y)
+    return None, None
+
+
+def png_image(path):
+    ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, check=True)
+    return e2e.Image(ppm.stdout)
+
+
+def differences(shot, left, top, reference):
+    """The pixels where the picture, from (left, top), differs from the reference: their count and bounds."""
+    count, bounds = 0, None
+    for y in range(reference.height):
+        for x in range(reference.width):
+            inside = 0 <= left + x < shot.width and 0 <= top + y < shot.height
+            if inside and shot.rgb(left + x, top + y) == reference.rgb(x, y):
+                continue
+            count += 1
+            bounds = (x, y, x, y) if bounds is None else (min(bounds[0], x), min(bounds[1], y),
+                                                          max(bounds[2], x), max(bounds[3], y))
+    return count, bounds
+
+
+def keep_picture(shot, name):
+    """The screenshot as a PNG in $KELVOR_E2E_KEEP (or the temporary folder), for people to look at."""
+    if shot is None:
+        return None
+    path = os.path.join(os.environ.get("KELVOR_E2E_KEEP", tempfile.gettempdir()), name)
+    subprocess.run(["convert", "-size", "%dx%d" % (shot.width, shot.height), "-depth", "8", "rgb:-", path],
+                   input=shot.pixels, check=True)
+    return path
+
+
+def window_problem(shot, dot, reference):
+    """What is wrong with the window around the panel whose first dot is at `dot`, or None: the client area
+    of its size, black at its edges, and right above it the reference title bar, pixel for pixel, as wide as
+    the client area; nothing of the window beyond them."""
+    left, top = dot[0] - e2e.FIRST_DOT[0], dot[1] - e2e.FIRST_DOT[1]
+    width, height = e2e.CLIENT_SIZE
+    for x, y in ((left, top), (left + width - 1, top), (left, top + height - 1),
+                 (left + width - 1, top + height - 1)):
+        if e2e.kind(shot.rgb(x, y)) != "black":
+            return "the client area's corner (%d, %d) is not black" % (x, y)
+    for x, y in ((left - 1, top), (left + width, top), (left, top + height)):
+        if e2e.kind(shot.rgb(x, y)) == "black":
+            return "the window reaches past its client area at (%d, %d)" % (x, y)
+    if reference.width != width:
+        return "the reference bar is %d pixels wide, not %d" % (reference.width, width)
+    count, bounds = differences(shot, left, top - reference.height, reference)
+    if count:
+        return ("the title bar above the client area at (%d, %d) differs from the toolkit's picture of the "
+                "whole caption with a close button alone in %d pixels within %r" % (left, top, count, bounds))
     return None
 
 
-def run(binary, work):
+def run(binary, picture, work):
     os.makedirs(os.path.join(work, "home"))
     startup = os.path.join(work, "start")
     shots = os.path.join(work, "shots")
@@ -120,20 +182,44 @@ def run(binary, work):
                 env[name] = os.environ[name]
         clock = subprocess.Popen([binary], cwd=startup, env=env, stdout=log, stderr=subprocess.STDOUT,
                                  stdin=subprocess.DEVNULL)
+        reference_png = os.path.join(work, "bar.png")
+        # Drawn in the same session, with the same palette and fonts, but never shown. Qt's Wayland platform
+        # leaves some of the Wayland library's objects to the end of the process; leaks of our own still count.
+        suppressions = os.path.join(work, "lsan.supp")
+        with open(suppressions, "w") as f:
+            f.write("leak:libwayland-client.so\n")
+        picture_env = dict(weston.env, WAYLAND_DISPLAY=weston.socket, QT_QPA_PLATFORM="wayland",
+                           LSAN_OPTIONS=":".join(filter(None, [os.environ.get("LSAN_OPTIONS"),
+                                                                "suppressions=" + suppressions])))
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                picture_env[name] = os.environ[name]
+        subprocess.run([picture, e2e.TITLE, str(e2e.CLIENT_SIZE[0]), "c", reference_png], check=True,
+                       env=picture_env)
+        reference = png_image(reference_png)
         deadline = time.monotonic() + 30
-        line = None
-        while line != e2e.BINARY_LINE:
+        line, problem, shot = None, "no window yet", None
+        while line != e2e.BINARY_LINE or problem is not None:
             check(clock.poll() is None, "the clock ended (status %s)" % clock.returncode)
-            check(time.monotonic() < deadline, "the compositor's output shows no clock line (last %r)" % line)
+            if time.monotonic() > deadline:
+                kept = keep_picture(shot, "clock-wayland-e2e-%d.png" % os.getpid())
+                check(line == e2e.BINARY_LINE, "the compositor's output shows no clock line (last %r)" % line)
+                check(False, "%s (the output kept as %s)" % (problem, kept))
             shot = weston.screenshot(shots)
-            line = read_panel(shot) if shot is not None else None
+            line, dot = read_panel(shot) if shot is not None else (None, None)
+            if line == e2e.BINARY_LINE:
+                problem = window_problem(shot, dot, reference)
         print("wayland: the compositor's output shows the panel %r" % line)
+        print("wayland: right above its 303x53 client area, the toolkit's %dx%d title bar with %r whole and a "
+              "close button alone" % (reference.width, reference.height, e2e.TITLE))
+        if os.environ.get("KELVOR_E2E_KEEP"):
+            keep_picture(shot, "clock-wayland.png")
         log.flush()
         log.seek(0)
         lines = log.read().splitlines()
         check(lines.count(NOTICE) == 1, "the notice is not said once: %r" % lines)
         check(e2e.read(settings) == ON_TOP, "options.ini changed to %r" % e2e.read(settings))
-        print("wayland: Always On Top unavailable, said once; options.ini keeps ALWAYS_ON_TOP=1")
+        print("wayland: Always On Top unavailable and no centring, said once; options.ini keeps ALWAYS_ON_TOP=1")
     finally:
         if clock is not None:
             e2e.stop_process(clock)
@@ -144,7 +230,8 @@ def run(binary, work):
 def main():
     plugin = any(os.path.exists(os.path.join(d, "libqwayland-generic.so"))
                  for d in glob.glob("/usr/lib/*/qt6/plugins/platforms") + glob.glob("/usr/lib/qt6/plugins/platforms"))
-    return e2e.script_main(__doc__, TOOLS, run, "clock-wayland-e2e-", (None if plugin else "qt6-wayland",))
+    return e2e.script_main(__doc__, TOOLS, run, "clock-wayland-e2e-", (None if plugin else "qt6-wayland",),
+                           programs=2)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 #include "tkqt/Application.h"
 #include "tkqt/Menus.h"
 #include "tkqt/Text.h"
+#include "tkqt/TitleBar.h"
+#include "tkqt/WindowSystem.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <memory>
 
 namespace tkqt {
 
@@ -85,6 +88,24 @@ public:
 
     QWidget& Client() { return client_; }
     QVBoxLayout& Layout() { return layout_; }
+    const TitleBar* Bar() const { return bar_.get(); }
+
+    // A title bar of the window's own above the menu bar and the client area, with these buttons, or none.
+    // The client area keeps its size: the bar adds to the window's height.
+    void SetTitleBar(bool shown, TTitleButtons buttons) {
+        // Where the window system decorates, the window stays exactly as it was.
+        if (!shown && bar_ == nullptr)
+            return;
+        if (shown && bar_ == nullptr) {
+            bar_ = std::make_unique<TitleBar>(*this);
+            bar_->show();
+        } else if (!shown) {
+            bar_.reset();
+        }
+        if (bar_ != nullptr)
+            bar_->SetButtons(buttons);
+        FitBar();
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -94,11 +115,19 @@ protected:
 
     bool event(QEvent* event) override {
         const bool handled = QWidget::event(event);
+        // A new desktop font gives the bar a new height.
+        if (event->type() == QEvent::ApplicationFontChange && bar_ != nullptr)
+            FitBar();
         // The window manager's frame shows only after the window is mapped: centre again, frame included,
         // as soon as its size is known.
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
             form_.FrameKnown();
         return handled;
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        PlaceBar();
+        QWidget::resizeEvent(event);
     }
 
     void contextMenuEvent(QContextMenuEvent* event) override {
@@ -124,12 +153,26 @@ private:
     // A little inside the client area's top-left corner, as menus opened from the keyboard go.
     QPoint KeyboardMenuPoint() const { return client_.mapToGlobal(QPoint(4, 4)); }
 
+    void PlaceBar() {
+        if (bar_ != nullptr)
+            bar_->setGeometry(0, 0, width(), bar_->BarHeight());
+    }
+
+    // The menu bar and the layout start below the window's top margin, which the bar fills.
+    void FitBar() {
+        setContentsMargins(0, bar_ != nullptr ? bar_->BarHeight() : 0, 0, 0);
+        PlaceBar();
+        layout_.activate();
+    }
+
     TForm& form_;
     QWidget client_;
     QVBoxLayout layout_;
+    std::unique_ptr<TitleBar> bar_; // a child, deleted before the window
 };
 
-TForm::TForm(tk::TComponent* owner) : TWinControl(owner, std::make_unique<FormWidget>(*this)) {
+TForm::TForm(tk::TComponent* owner)
+    : TWinControl(owner, std::make_unique<FormWidget>(*this)), drawsTitleBar_(FormsDrawTitleBars()) {
     InstallClientAccessible();
     window_ = static_cast<FormWidget*>(Widget());
     StoreVisible(false);
@@ -170,30 +213,51 @@ void TForm::SetFormStyle(TFormStyle value) {
     UpdateWindowFlags();
 }
 
-void TForm::UpdateWindowFlags() {
+void TForm::SetDrawsTitleBar(bool value) {
+    drawsTitleBar_ = value;
+    UpdateWindowFlags();
+}
+
+const TitleBar* TForm::DrawnTitleBar() const {
+    return window_->Bar();
+}
+
+Qt::WindowFlags FormWindowFlags(TFormBorderStyle borderStyle, TBorderIcons borderIcons,
+                                TFormStyle formStyle) {
     const bool tool =
-        borderStyle_ == TFormBorderStyle::bsToolWindow || borderStyle_ == TFormBorderStyle::bsSizeToolWin;
+        borderStyle == TFormBorderStyle::bsToolWindow || borderStyle == TFormBorderStyle::bsSizeToolWin;
     Qt::WindowFlags flags = Qt::Window;
     if (tool)
         flags = Qt::Tool;
-    else if (borderStyle_ == TFormBorderStyle::bsDialog)
+    else if (borderStyle == TFormBorderStyle::bsDialog)
         flags = Qt::Dialog;
-    if (borderStyle_ == TFormBorderStyle::bsNone) {
+    if (borderStyle == TFormBorderStyle::bsNone) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (borderIcons_.biSystemMenu)
+        if (borderIcons.biSystemMenu)
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         // Tool windows and dialogs carry only the close button.
-        if (!tool && borderStyle_ != TFormBorderStyle::bsDialog) {
-            if (borderIcons_.biMinimize)
+        if (!tool && borderStyle != TFormBorderStyle::bsDialog) {
+            if (borderIcons.biMinimize)
                 flags |= Qt::WindowMinimizeButtonHint;
-            if (borderIcons_.biMaximize && borderStyle_ == TFormBorderStyle::bsSizeable)
+            if (borderIcons.biMaximize && borderStyle == TFormBorderStyle::bsSizeable)
                 flags |= Qt::WindowMaximizeButtonHint;
         }
     }
-    if (formStyle_ == TFormStyle::fsStayOnTop)
+    if (formStyle == TFormStyle::fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+void TForm::UpdateWindowFlags() {
+    Qt::WindowFlags flags = FormWindowFlags(borderStyle_, borderIcons_, formStyle_);
+    // A bar of the form's own shows the buttons the window system would; the window system then draws none.
+    const bool bar = drawsTitleBar_ && borderStyle_ != TFormBorderStyle::bsNone;
+    window_->SetTitleBar(bar, TitleButtonsFor(flags));
+    // Qt drops the frameless hint from flags that name title bar buttons: the window type alone goes.
+    if (bar)
+        flags = (flags & (Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | Qt::FramelessWindowHint;
     const Qt::WindowFlags changed = window_->windowFlags() ^ flags;
     if (!changed)
         return;

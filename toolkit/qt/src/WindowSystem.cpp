@@ -5,6 +5,13 @@
 
 #include <QGuiApplication>
 #include <QString>
+#include <QtGlobal>
+
+#ifdef KELVOR_HAVE_WAYLAND
+#include <cstdint>
+#include <cstring>
+#include <wayland-client.h>
+#endif
 
 #ifdef KELVOR_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -84,10 +91,58 @@ bool X11DisplayKeepsAbove(const char* display) {
 #endif
 }
 
+namespace {
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+bool PlacementKept() {
+    return !OnWayland();
+}
+
+bool WaylandCompositorDecorates(const char* display) {
+#ifdef KELVOR_HAVE_WAYLAND
+    wl_display* connection = wl_display_connect(display);
+    if (connection == nullptr)
+        return true;
+    bool offered = false;
+    static constexpr wl_registry_listener listener = {
+        .global =
+            [](void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
+                if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+                    *static_cast<bool*>(data) = true;
+            },
+        .global_remove = [](void*, wl_registry*, std::uint32_t) {},
+    };
+    wl_registry* registry = wl_display_get_registry(connection);
+    wl_registry_add_listener(registry, &listener, &offered);
+    const bool answered = wl_display_roundtrip(connection) >= 0;
+    wl_registry_destroy(registry);
+    wl_display_disconnect(connection);
+    return !answered || offered;
+#else
+    (void)display;
+    return true;
+#endif
+}
+
+bool FormsDrawTitleBars() {
+    if (!OnWayland() || qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION") ||
+        qEnvironmentVariableIsSet("QT_WAYLAND_DECORATION"))
+        return false;
+    // The compositor's globals do not change with the windows: one question per program. Qt 6.4 has no
+    // public way to its own connection; a connection of our own to the same display asks the same compositor.
+    static const bool draws = !WaylandCompositorDecorates(nullptr);
+    return draws;
+}
+
 bool StayOnTopKept() {
     const QString platform = QGuiApplication::platformName();
     // Wayland has no request for a window above the others that Qt could make.
-    if (platform.startsWith(QLatin1String("wayland")))
+    if (OnWayland())
         return false;
 #ifdef KELVOR_HAVE_XCB
     if (platform == QLatin1String("xcb"))

@@ -14,6 +14,7 @@ namespace tkqt {
 class TMainMenu;
 class TPopupMenu;
 class FormWidget;
+class TitleBar;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TFormStyle { fsNormal, fsStayOnTop };
@@ -29,9 +30,13 @@ struct TBorderIcons {
     friend bool operator==(const TBorderIcons&, const TBorderIcons&) = default;
 };
 
+// The window flags a form with this border, these icons and this style asks the window system for.
+Qt::WindowFlags FormWindowFlags(TFormBorderStyle borderStyle, TBorderIcons borderIcons, TFormStyle formStyle);
+
 // A top-level window. Its client area (the widget its controls live in) has a fixed size; the window's own
-// decoration comes from the window system. A right-click anywhere in it opens its context menu. Closing the
-// application's main form ends the application; closing any other form hides it.
+// decoration comes from the window system, or from the form itself where the window system draws none (see
+// SetDrawsTitleBar). A right-click anywhere in it opens its context menu. Closing the application's main
+// form ends the application; closing any other form hides it.
 class TForm : public TWinControl {
 public:
     explicit TForm(tk::TComponent* owner);
@@ -58,6 +63,14 @@ public:
     void SetTop(int value);
 
     void SetClientSize(int width, int height);
+
+    // Whether the form draws its own title bar above its client area, for a bordered style: its icon, its
+    // caption and the buttons its border style and icons allow, with no decoration from the window system.
+    // On from the start where the window system draws none that would serve (see FormsDrawTitleBars).
+    bool DrawsTitleBar() const { return drawsTitleBar_; }
+    void SetDrawsTitleBar(bool value);
+    // The bar the form draws; null when it draws none.
+    const TitleBar* DrawnTitleBar() const;
 
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
@@ -103,6 +116,7 @@ private:
     TPosition position_ = TPosition::poDesigned;
     TMainMenu* menu_ = nullptr;
     TPopupMenu* popupMenu_ = nullptr;
+    bool drawsTitleBar_ = false;
     bool created_ = false;
     bool placed_ = false;
     bool centrePending_ = false;
