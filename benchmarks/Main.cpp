@@ -148,19 +148,23 @@ void PrintSummary(const Collector& c) {
                     (std::string("QPainter / Paint, clock face, ") + line).c_str(), Time(qt).c_str(),
                     Time(paint).c_str(), value, Verdict(ratio, ratio && *ratio >= 20));
     }
+    // A row of two figures, their ratio and its verdict; a limit of 0 gives no verdict.
+    const auto ratioLine = [&](const char* label, std::optional<double> a, std::optional<double> b,
+                               const char* target, double limit, bool atMost) {
+        const auto r = Ratio(a, b);
+        char text[16] = "-";
+        if (r)
+            std::snprintf(text, sizeof text, "%.2f", *r);
+        std::printf("%-44s %11s %11s %9s  %s %s\n", label, Time(a).c_str(), Time(b).c_str(), text, target,
+                    limit == 0 ? "" : Verdict(r, r && (atMost ? *r <= limit : *r > limit)));
+    };
     for (const char* line : {"binary", "hex"}) {
-        const auto second = c.Nanoseconds(std::string("ClockFaceTick/") + line);
         // Clearing and adding each paint: without the kept face, a second cost two whole paints.
         auto whole = c.Nanoseconds(std::string("ClockFacePaint/") + line);
         if (whole)
             *whole *= 2;
-        const auto ratio = Ratio(second, whole);
-        char value[16] = "-";
-        if (ratio)
-            std::snprintf(value, sizeof value, "%.2f", *ratio);
-        std::printf("%-44s %11s %11s %9s  < 1: %s\n",
-                    (std::string("clock second / two whole paints, ") + line).c_str(), Time(second).c_str(),
-                    Time(whole).c_str(), value, Verdict(ratio, ratio && *ratio < 1));
+        ratioLine((std::string("clock second / two whole paints, ") + line).c_str(),
+                  c.Nanoseconds(std::string("ClockFaceTick/") + line), whole, "<= 1:", 1, true);
     }
     const auto tick = c.Nanoseconds("AnimationTick/40x4_mat9x12_pix4x4");
     const auto parse = c.Nanoseconds("AnimationParse/40x4_mat9x12_pix4x4");
@@ -172,15 +176,6 @@ void PrintSummary(const Collector& c) {
                 Time(tick).c_str(), value, Verdict(share, share && *share < 0.05));
 
     // lcdscreen's picture writing, 40x4 panel of 9x12 dots at pix4x4.
-    const auto ratioLine = [&](const char* label, std::optional<double> a, std::optional<double> b,
-                               const char* target, double limit, bool atMost) {
-        const auto r = Ratio(a, b);
-        char text[16] = "-";
-        if (r)
-            std::snprintf(text, sizeof text, "%.2f", *r);
-        std::printf("%-44s %11s %11s %9s  %s %s\n", label, Time(a).c_str(), Time(b).c_str(), text, target,
-                    limit == 0 ? "" : Verdict(r, r && (atMost ? *r <= limit : *r > limit)));
-    };
     const auto ppmWrite = c.Nanoseconds("ToolPpmWrite/real_time");
     ratioLine("PNG frame / PPM write, 40x4 panel", c.Nanoseconds("ToolPngWrite/real_time"), ppmWrite,
               "<= 4:", 4, true);

@@ -70,8 +70,7 @@ class Weston:
         shots = glob.glob(os.path.join(folder, "wayland-screenshot-*.png"))
         if not shots:
             return None
-        ppm = subprocess.run(["convert", shots[0], "-depth", "8", "ppm:-"], capture_output=True, check=True)
-        return e2e.Image(ppm.stdout)
+        return png_image(shots[0])
 
     def stop(self):
         e2e.stop_process(self.process)
@@ -111,6 +110,7 @@ def read_panel(image):
 
 
 def png_image(path):
+    """The PNG file as an e2e.Image."""
     ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, check=True)
     return e2e.Image(ppm.stdout)
 
