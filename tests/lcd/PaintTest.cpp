@@ -525,6 +525,7 @@ TEST_F(PaintTest, RepaintsAreIdentical) {
 TEST_F(PaintTest, KeptFaceShowsWhatAWholePaintShows) {
     TLCDAnimator animator;
     const TSpecialEffects blinkAndInverse{TSpecialEffect::spBlinking, TSpecialEffect::spInverse};
+    tk::TCanvas* heldCanvas = nullptr;
     struct Step {
         const char* What;
         std::function<void(TLCDScreen&)> Change;
@@ -624,6 +625,20 @@ TEST_F(PaintTest, KeptFaceShowsWhatAWholePaintShows) {
              s.SetCharSpacing(3);
              s.SetLineSpacing(2);
          }},
+        // What someone else draws on the surface goes with the next paint, as a whole paint replaces it.
+        {"drawn on through the canvas",
+         [](TLCDScreen& s) {
+             tk::TCanvas& canvas = s.Canvas();
+             canvas.Brush.Color = tk::clRed;
+             canvas.FillRect({0, 0, s.Width(), s.Height()});
+             s.Lines().Put(0, "1234567890AC");
+         }},
+        {"drawn on through a canvas kept from before, text unchanged",
+         [&](TLCDScreen& s) {
+             heldCanvas->SetPixel(3, 3, tk::clLime);
+             heldCanvas->SetPixel(s.Width() - 4, s.Height() - 4, tk::clLime);
+             s.Lines().Put(0, "1234567890AC");
+         }},
         {"same text again",
          [](TLCDScreen& s) {
              s.Lines().Assign(std::vector<std::string>{"1234567890AB", "x\x0ay"});
@@ -631,6 +646,7 @@ TEST_F(PaintTest, KeptFaceShowsWhatAWholePaintShows) {
     };
     TLCDScreen screen;
     screen.SetLCDAnimator(&animator);
+    heldCanvas = &screen.Canvas();
     for (const Step& step : steps) {
         step.Change(screen);
         // Some changes leave the repaint to the host or to the next animation step.

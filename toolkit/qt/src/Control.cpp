@@ -34,6 +34,15 @@ QFont ToQFont(const TFont& font) {
     return f;
 }
 
+// The toolkit places its controls itself, so a control's size is the size it was given, fixed. That also
+// keeps Qt from asking the parent for a new layout whenever the contents change: a label would post a
+// layout request with every caption, once a second in a clock. A window keeps its own size rules.
+void Place(QWidget& widget, const QRect& bounds) {
+    if (!widget.isWindow())
+        widget.setFixedSize(bounds.size().expandedTo(QSize(0, 0)));
+    widget.setGeometry(bounds);
+}
+
 } // namespace
 
 // --- TControl
@@ -63,7 +72,7 @@ int TControl::Height() const {
 void TControl::SetBounds(int left, int top, int width, int height) {
     if (!widget_)
         return;
-    widget_->setGeometry(left, top, width, height);
+    Place(*widget_.get(), QRect(left, top, width, height));
     if (parent_ != nullptr && align_ != TAlign::alNone)
         parent_->Realign();
 }
@@ -218,23 +227,23 @@ void TWinControl::Realign() {
                 continue;
             switch (pass) {
             case TAlign::alTop:
-                w->setGeometry(area.left(), area.top(), area.width(), w->height());
+                Place(*w, QRect(area.left(), area.top(), area.width(), w->height()));
                 area.setTop(area.top() + w->height());
                 break;
             case TAlign::alBottom:
-                w->setGeometry(area.left(), area.bottom() + 1 - w->height(), area.width(), w->height());
+                Place(*w, QRect(area.left(), area.bottom() + 1 - w->height(), area.width(), w->height()));
                 area.setBottom(area.bottom() - w->height());
                 break;
             case TAlign::alLeft:
-                w->setGeometry(area.left(), area.top(), w->width(), area.height());
+                Place(*w, QRect(area.left(), area.top(), w->width(), area.height()));
                 area.setLeft(area.left() + w->width());
                 break;
             case TAlign::alRight:
-                w->setGeometry(area.right() + 1 - w->width(), area.top(), w->width(), area.height());
+                Place(*w, QRect(area.right() + 1 - w->width(), area.top(), w->width(), area.height()));
                 area.setRight(area.right() - w->width());
                 break;
             case TAlign::alClient:
-                w->setGeometry(area);
+                Place(*w, area);
                 break;
             case TAlign::alNone:
                 break;

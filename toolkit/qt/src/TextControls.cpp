@@ -63,6 +63,9 @@ TLabel::TLabel(tk::TComponent* owner) : TControl(owner, std::make_unique<ClickLa
     };
     label.setTextFormat(Qt::PlainText);
     label.setWordWrap(false);
+    // Not transparent: the label fills its own place in its colour (the parent's unless it has one), so a
+    // new caption repaints the label alone and not the parent beneath it as well.
+    label.setAutoFillBackground(true);
     Update();
 }
 
