@@ -44,9 +44,12 @@ void TLCDScreen::Paint() {
                              .StepY = FCellHeight + FLineSpacing,
                              .Lines = FNoOfLines,
                              .Chars = FNoOfChars};
-    // The face is kept between paints: where only some cells changed (a clock's seconds), only they are
-    // copied again, and the picture is the same as a whole repaint's.
-    const bool whole = FCellPictures->BeginFace(layout);
+    // Two faces are kept between paints: where only some cells differ from one of them (a clock's seconds,
+    // a blink), only they are copied again, and the picture is the same as a whole repaint's.
+    FCellPictures->Cells().clear();
+    if (Enabled())
+        ResolveCells();
+    const bool whole = FCellPictures->BeginFace(layout, FFace);
 
     // Both sides at once: a kept face resized one side at a time could pass through a size larger than
     // either picture.
@@ -75,7 +78,7 @@ void TLCDScreen::Paint() {
     SurfaceChanged();
 }
 
-void TLCDScreen::DrawLines(tk::TBitmap& target) {
+void TLCDScreen::ResolveCells() {
     const int stepX = FCellWidth + FCharSpacing;
     const int stepY = FCellHeight + FLineSpacing;
     const int lineCount = FDisplayLines->Count();
@@ -85,11 +88,9 @@ void TLCDScreen::DrawLines(tk::TBitmap& target) {
         FCellPictures->Clear();
     // Blinking text is blank in one phase of the blink, except while a sweep runs.
     const bool blinkBlanks = FBlinkPhase && FInfoPanelColumn == 0;
-    // On the kept face each cell is compared with what it shows; any other target is drawn whole.
-    std::vector<const tk::TBitmap*>* shown = &target == &FFace ? &FCellPictures->FaceCells() : nullptr;
+    std::vector<TCellPictureCache::TCell>& cells = FCellPictures->Cells();
 
     int y = FBorderSpace + 1;
-    std::size_t index = 0;
     for (int i = 0; i < FNoOfLines; ++i, y += stepY) {
         const std::string& line = i < lineCount ? (*FDisplayLines)[i] : noLine;
         TLineAttributes attributes(line, FSpecialEffects);
@@ -110,13 +111,26 @@ void TLCDScreen::DrawLines(tk::TBitmap& target) {
                 code = cell.Blinking && blinkBlanks ? code::Blank : c;
                 inverse = cell.Inverse;
             }
-            const tk::TBitmap** slot = shown != nullptr && index < shown->size() ? &(*shown)[index] : nullptr;
-            const tk::TBitmap* drawn =
-                DrawChar(target, x, y, code, inverse, slot != nullptr ? *slot : nullptr);
-            if (slot != nullptr)
-                *slot = drawn;
-            ++index;
+            inverse = inverse || code == code::FullCell;
+            const tk::TBitmap* picture = FCellPictures->Find(code, inverse);
+            if (picture == nullptr)
+                picture = PrepareCellPicture(code, inverse);
+            cells.push_back({.X = x, .Y = y, .Code = code, .Inverse = inverse, .Picture = picture});
         }
+    }
+}
+
+void TLCDScreen::DrawLines(tk::TBitmap& target) {
+    // On the kept face each cell is compared with what it shows; any other target is drawn whole.
+    std::vector<const tk::TBitmap*>* shown = &target == &FFace ? &FCellPictures->FaceCells() : nullptr;
+    std::size_t index = 0;
+    for (const TCellPictureCache::TCell& cell : FCellPictures->Cells()) {
+        const tk::TBitmap** slot = shown != nullptr && index < shown->size() ? &(*shown)[index] : nullptr;
+        const tk::TBitmap* drawn =
+            DrawChar(target, cell.X, cell.Y, cell.Code, cell.Inverse, slot != nullptr ? *slot : nullptr);
+        if (slot != nullptr)
+            *slot = drawn;
+        ++index;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tk/Messages.h"
 #include "tk/Timer.h"
 
+#include <cstddef>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -523,138 +524,181 @@ TEST_F(PaintTest, RepaintsAreIdentical) {
 // The face is kept between paints and only changed cells are copied again: after every kind of change the
 // picture is the one a paint of the whole face gives.
 TEST_F(PaintTest, KeptFaceShowsWhatAWholePaintShows) {
-    TLCDAnimator animator;
     const TSpecialEffects blinkAndInverse{TSpecialEffect::spBlinking, TSpecialEffect::spInverse};
-    tk::TCanvas* heldCanvas = nullptr;
+    // What a run of the steps works with: each run has its own.
+    struct Context {
+        TLCDAnimator Animator;
+        tk::TCanvas* HeldCanvas = nullptr;
+    };
     struct Step {
         const char* What;
-        std::function<void(TLCDScreen&)> Change;
+        std::function<void(TLCDScreen&, Context&)> Change;
     };
     const std::vector<Step> steps = {
         {"a first line",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.Lines().Add("12:34:56");
          }},
         {"cleared",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
+             s.Lines().Clear();
+         }},
+        // Nearer the line before the clear than the blank face: the cell it leaves blank still shows that
+        // line's digit on the face that the paint returns to.
+        {"a line one character shorter than the one cleared",
+         [](TLCDScreen& s, Context&) {
+             s.Lines().Add("12:34:5");
+         }},
+        // A clock's seconds: cleared and written again, each paint returning to an earlier face.
+        {"cleared again",
+         [](TLCDScreen& s, Context&) {
              s.Lines().Clear();
          }},
         {"the next second",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.Lines().Add("12:34:57");
          }},
+        {"a new minute, cleared and written",
+         [](TLCDScreen& s, Context&) {
+             s.Lines().Clear();
+             s.Lines().Add("12:35:00");
+         }},
         {"a longer line",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.Lines().Put(0, "1234567890AB");
          }},
         {"a second line",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetNoOfLines(2);
              s.Lines().Add("xy");
          }},
         {"inverse text",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetSpecialEffects(kInverse);
              s.Lines().Put(1, "x\x0ay");
          }},
         {"scrolled sideways",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              TLCDScreenTestAccess::HorzScroll(s, 1);
          }},
         {"scrolled up",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              TLCDScreenTestAccess::VertScroll(s, 1);
          }},
         {"blinking, blank phase",
-         [&](TLCDScreen& s) {
+         [&](TLCDScreen& s, Context& c) {
              s.SetSpecialEffects(blinkAndInverse);
              s.Lines().Put(0, "a\x0c"
                               "b\x0a"
                               "cd");
-             StepAnimation(s, animator);
+             StepAnimation(s, c.Animator);
          }},
         {"blinking, shown phase",
-         [&](TLCDScreen& s) {
-             StepAnimation(s, animator);
+         [&](TLCDScreen& s, Context& c) {
+             StepAnimation(s, c.Animator);
+         }},
+        {"blinking, blank phase again",
+         [&](TLCDScreen& s, Context& c) {
+             StepAnimation(s, c.Animator);
+         }},
+        {"blinking, a cell changed in the shown phase",
+         [&](TLCDScreen& s, Context& c) {
+             s.Lines().Put(0, "a\x0c"
+                              "b\x0a"
+                              "ce");
+             StepAnimation(s, c.Animator);
          }},
         {"background",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetColor(tk::clNavy);
          }},
         {"lit colour",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetPixelOn(tk::clYellow);
          }},
         {"raised frame",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetBorderStyle(TLCDBorder::bsRaised);
          }},
         {"frame colour",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetBorderStyle(TLCDBorder::bsSingle);
              s.SetBorderColor(tk::clRed);
          }},
         {"no frame",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetBorderStyle(TLCDBorder::bsNone);
          }},
         {"disabled",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetEnabled(false);
              s.Paint();
          }},
         {"enabled again",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetEnabled(true);
              s.Paint();
          }},
         {"fewer characters",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetNoOfChars(6);
          }},
         {"larger matrix",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetDotMatrix(TDotMatrix::mat7x9);
          }},
         {"one-pixel dots",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetPixelSize(TPixelSize::pix1x1);
          }},
         {"spacing",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.SetCharSpacing(3);
              s.SetLineSpacing(2);
          }},
         // What someone else draws on the surface goes with the next paint, as a whole paint replaces it.
         {"drawn on through the canvas",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              tk::TCanvas& canvas = s.Canvas();
              canvas.Brush.Color = tk::clRed;
              canvas.FillRect({0, 0, s.Width(), s.Height()});
              s.Lines().Put(0, "1234567890AC");
          }},
         {"drawn on through a canvas kept from before, text unchanged",
-         [&](TLCDScreen& s) {
-             heldCanvas->SetPixel(3, 3, tk::clLime);
-             heldCanvas->SetPixel(s.Width() - 4, s.Height() - 4, tk::clLime);
+         [](TLCDScreen& s, Context& c) {
+             c.HeldCanvas->SetPixel(3, 3, tk::clLime);
+             c.HeldCanvas->SetPixel(s.Width() - 4, s.Height() - 4, tk::clLime);
              s.Lines().Put(0, "1234567890AC");
          }},
         {"same text again",
-         [](TLCDScreen& s) {
+         [](TLCDScreen& s, Context&) {
              s.Lines().Assign(std::vector<std::string>{"1234567890AB", "x\x0ay"});
          }},
     };
-    TLCDScreen screen;
-    screen.SetLCDAnimator(&animator);
-    heldCanvas = &screen.Canvas();
-    for (const Step& step : steps) {
-        step.Change(screen);
-        // Some changes leave the repaint to the host or to the next animation step.
-        screen.Paint();
-        const std::vector<tk::Pixel> kept = screen.Surface().Pixels();
-        TLCDScreenTestAccess::PaintWhole(screen);
-        EXPECT_TRUE(kept == screen.Surface().Pixels()) << "after " << step.What;
-    }
+    // The same steps on two displays: one keeps its faces throughout, the other paints whole after each step.
+    const auto run = [&steps](bool whole) {
+        Context context;
+        TLCDScreen screen;
+        screen.SetLCDAnimator(&context.Animator);
+        context.HeldCanvas = &screen.Canvas();
+        std::vector<std::vector<tk::Pixel>> faces;
+        for (const Step& step : steps) {
+            step.Change(screen, context);
+            // Some changes leave the repaint to the host or to the next animation step.
+            if (whole)
+                TLCDScreenTestAccess::PaintWhole(screen);
+            else
+                screen.Paint();
+            faces.push_back(screen.Surface().Pixels());
+        }
+        return faces;
+    };
+    const std::vector<std::vector<tk::Pixel>> kept = run(false);
+    const std::vector<std::vector<tk::Pixel>> whole = run(true);
+    ASSERT_EQ(kept.size(), steps.size());
+    ASSERT_EQ(whole.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_TRUE(kept[i] == whole[i]) << "after " << steps[i].What;
 }
 
 } // namespace

@@ -214,7 +214,9 @@ private:
     KELVOR_LCD_NO_EXPORT void PadDisplayLines();
 
     // --- Painting (Paint.cpp) ---
-    // Draws NoOfLines lines of NoOfChars cells into the face.
+    // What each of the NoOfLines by NoOfChars cells is to show, and the picture it is copied from.
+    KELVOR_LCD_NO_EXPORT void ResolveCells();
+    // Draws the resolved cells into the face.
     KELVOR_LCD_NO_EXPORT void DrawLines(tk::TBitmap& target);
     // One cell: a block copy of its finished picture, or the base cell and the glyph's dots. Returns the
     // picture the cell shows, or null when it was drawn dot by dot; a cell that `shown` says already shows

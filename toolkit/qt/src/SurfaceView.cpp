@@ -30,19 +30,29 @@ QTransform SurfacePlacement(const QPainter& painter, QSize surfaceSize, QSize lo
 QTransform DrawSurface(QPainter& painter, const tk::TBitmap& surface, QSize logicalSize,
                        const QColor& margin) {
     const QSize size(surface.Width(), surface.Height());
+    // The surface's words are already in RGB32 layout: shown as they stand, without a copy.
+    const auto image = [&surface, size] {
+        return QImage(reinterpret_cast<const uchar*>(surface.Pixels().data()), size.width(), size.height(),
+                      static_cast<qsizetype>(size.width()) * 4, QImage::Format_RGB32);
+    };
+    const QTransform device = painter.deviceTransform();
+    if (!size.isEmpty() && size == logicalSize && device.type() <= QTransform::TxTranslate &&
+        device.dx() == std::round(device.dx()) && device.dy() == std::round(device.dy())) {
+        // Pixel for pixel over the whole widget, as the placement below comes out at a ratio of 1: the
+        // shortest way, since an idle clock shows its panel this way every second.
+        painter.drawImage(QPointF(0, 0), image());
+        return QTransform();
+    }
     const QTransform placement = SurfacePlacement(painter, size, logicalSize);
     const QRectF picture = placement.mapRect(QRectF(QPointF(0, 0), QSizeF(size)));
     if (size.isEmpty() || !picture.contains(QRectF(QPointF(0, 0), QSizeF(logicalSize))))
         painter.fillRect(QRect(QPoint(0, 0), logicalSize), margin);
     if (size.isEmpty())
         return placement;
-    // The surface's words are already in RGB32 layout: shown as they stand, without a copy.
-    const QImage image(reinterpret_cast<const uchar*>(surface.Pixels().data()), size.width(), size.height(),
-                       static_cast<qsizetype>(size.width()) * 4, QImage::Format_RGB32);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setWorldTransform(placement, true);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(0, 0, image());
     painter.restore();
     return placement;
 }
