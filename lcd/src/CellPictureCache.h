@@ -98,13 +98,13 @@ public:
         const bool spare = spareLayout_ && *spareLayout_ == layout;
         // Only bitmaps of one size may trade pixels; a face finished in the layout has its size.
         const bool sameSize = face.Width() == spareFace_.Width() && face.Height() == spareFace_.Height();
-        const bool toSpare =
-            spare && sameSize && (!current || Differences(spareCells_) < Differences(faceCells_));
+        const std::size_t faceDifferences = current ? Differences(faceCells_) : 0;
+        const bool toSpare = spare && sameSize && (!current || Differences(spareCells_) < faceDifferences);
         if (toSpare) {
             std::swap(face.Pixels(), spareFace_.Pixels());
             std::swap(faceCells_, spareCells_);
             std::swap(faceLayout_, spareLayout_);
-        } else if (current && !spare && Differences(faceCells_) > 0 &&
+        } else if (current && !spare && faceDifferences > 0 &&
                    static_cast<std::uint64_t>(face.Width()) * static_cast<std::uint64_t>(face.Height()) <=
                        kSpareFacePixels) {
             // The picture about to change is kept for a later return to it.

@@ -126,8 +126,8 @@ void TLCDScreen::DrawLines(tk::TBitmap& target) {
     std::size_t index = 0;
     for (const TCellPictureCache::TCell& cell : FCellPictures->Cells()) {
         const tk::TBitmap** slot = shown != nullptr && index < shown->size() ? &(*shown)[index] : nullptr;
-        const tk::TBitmap* drawn =
-            DrawChar(target, cell.X, cell.Y, cell.Code, cell.Inverse, slot != nullptr ? *slot : nullptr);
+        const tk::TBitmap* drawn = DrawChar(target, cell.X, cell.Y, cell.Code, cell.Inverse, cell.Picture,
+                                            slot != nullptr ? *slot : nullptr);
         if (slot != nullptr)
             *slot = drawn;
         ++index;
@@ -135,11 +135,7 @@ void TLCDScreen::DrawLines(tk::TBitmap& target) {
 }
 
 const tk::TBitmap* TLCDScreen::DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code, bool inverse,
-                                        const tk::TBitmap* shown) {
-    inverse = inverse || code == code::FullCell;
-    const tk::TBitmap* picture = FCellPictures->Find(code, inverse);
-    if (picture == nullptr)
-        picture = PrepareCellPicture(code, inverse);
+                                        const tk::TBitmap* picture, const tk::TBitmap* shown) {
     if (picture == nullptr) {
         ComposeChar(target, x, y, code, inverse);
         return nullptr;

@@ -218,15 +218,17 @@ private:
     KELVOR_LCD_NO_EXPORT void ResolveCells();
     // Draws the resolved cells into the face.
     KELVOR_LCD_NO_EXPORT void DrawLines(tk::TBitmap& target);
-    // One cell: a block copy of its finished picture, or the base cell and the glyph's dots. Returns the
-    // picture the cell shows, or null when it was drawn dot by dot; a cell that `shown` says already shows
-    // its picture is left as it is.
+    // One cell: a block copy of its finished `picture` (as resolved for code and inverse), or, where there
+    // is none, the base cell and the glyph's dots. Returns the picture the cell shows, or null when it was
+    // drawn dot by dot; a cell that `shown` says already shows its picture is left as it is.
     KELVOR_LCD_NO_EXPORT const tk::TBitmap* DrawChar(tk::TBitmap& target, int x, int y, std::uint8_t code,
-                                                     bool inverse, const tk::TBitmap* shown = nullptr);
+                                                     bool inverse, const tk::TBitmap* picture,
+                                                     const tk::TBitmap* shown);
     // The cell of a glyph code drawn dot by dot: base cell, then the glyph's lit dots.
     KELVOR_LCD_NO_EXPORT void ComposeChar(tk::TBitmap& target, int x, int y, std::uint8_t code,
                                           bool inverse) const;
-    // The picture DrawChar copies for a code, made on first use; null when the glyph is drawn dot by dot.
+    // The picture a cell of a code is copied from, made on first use; null when the glyph is drawn dot by
+    // dot.
     KELVOR_LCD_NO_EXPORT const tk::TBitmap* PrepareCellPicture(std::uint8_t code, bool inverse);
     // One dot with its top-left pixel at (x, y), in the canvas's colours: a single pixel under pix1x1, else
     // an ellipse or a box.
