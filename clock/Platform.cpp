@@ -30,4 +30,15 @@ void ChooseWindowPlatform(const std::string& settingsFile) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
+bool SendPicturesThroughTheSocket() {
+    // The clock's window is small and repaints once a second. Through shared memory each repaint costs a
+    // round trip: the server's answer that it has read the picture wakes Qt's event thread, which then wakes
+    // the main thread. A few kilobytes through the socket cost less than those wake-ups, in the clock and in
+    // the server. Any value the user gave stands, an empty one too (Qt asks only whether it is set).
+    if (std::getenv("QT_XCB_NO_MITSHM") != nullptr)
+        return false;
+    setenv("QT_XCB_NO_MITSHM", "1", 1);
+    return true;
+}
+
 } // namespace kelvor

@@ -66,10 +66,14 @@ int main(int argc, char** argv) {
         return kelvor::RunTerminalClock(*settingsFile, {.Zoom = command.Zoom});
 
     kelvor::ChooseWindowPlatform(*settingsFile);
+    const bool socketPictures = kelvor::SendPicturesThroughTheSocket();
 
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     QApplication qtApplication(argc, argv);
     qInstallMessageHandler(previous);
+    // Read by now: the choice goes no further than the clock's own connection.
+    if (socketPictures)
+        unsetenv("QT_XCB_NO_MITSHM");
     const kelvor::TTranslators translators;
     // The name assistive technology and the desktop show. Set as the application's name, not its display
     // name: Qt appends a display name to every window title, and the captions are the clock's own.

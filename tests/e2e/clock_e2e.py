@@ -340,6 +340,19 @@ class Clock:
         self.log.close()
 
 
+def x_shared_memory(pid):
+    """The shared memory segments an X server gave a process for its pictures: memory files the server made
+    (memfd) or System V segments, as the process maps them."""
+    found = []
+    with open("/proc/%d/maps" % pid) as f:
+        for line in f:
+            fields = line.split(None, 5)  # address, permissions, offset, device, inode, path
+            path = fields[5].strip() if len(fields) > 5 else ""
+            if fields[1].endswith("s") and (path.startswith("/memfd:") or path.startswith("/SYSV")):
+                found.append(path)
+    return found
+
+
 def read(path):
     with open(path, encoding="utf-8") as f:
         return f.read()
@@ -381,6 +394,10 @@ def run(binary, work):
         check(os.path.exists(settings), "no options.ini in the start-up directory")
         check(read(settings) == FIRST_RUN, "first-run options.ini is %r" % read(settings))
         check(not os.path.exists(os.path.join(os.path.dirname(binary), "options.ini")), "written beside the program")
+
+        # Its pictures go to the X server through the socket: the server hands it no shared memory.
+        shared = x_shared_memory(clock.process.pid)
+        check(not shared, "the clock maps the X server's shared memory: %r" % shared)
 
         # The frozen clock: still the same second a few ticks later.
         time.sleep(2.2)
